@@ -18,6 +18,9 @@
 
 namespace zv {
 namespace {
+// Set on a window the user made give way, until it shows again (passKeysOnFrom).
+constexpr const char* kPassesKeysOn = "zvPassesKeysOn";
+
 std::vector<Form*>& loadOrder() {
     static std::vector<Form*> forms;
     return forms;
@@ -84,6 +87,7 @@ void Form::release() {
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    setProperty(kPassesKeysOn, QVariant());
     if (placedAtShow_) return;
     placedAtShow_ = true;
     const std::optional<QPoint> hiddenAt = std::exchange(hiddenAt_, std::nullopt);
@@ -163,6 +167,62 @@ void bringForward(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+namespace {
+
+constexpr const char* kKeysPassedOnName = "KeysOfHiddenWindows";
+
+// The top-level widget a window of the window system shows.
+QWidget* widgetOf(const QWindow& window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == &window) return top;
+    return nullptr;
+}
+
+class KeysOfHiddenWindows final : public QObject {
+public:
+    explicit KeysOfHiddenWindows(QObject* parent) : QObject(parent) { setObjectName(kKeysPassedOnName); }
+    std::function<QWidget*(const QWidget&)> next;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        // Only keys as the window system hands them over, to the window itself: a key the program
+        // or a window sends to one of its own widgets goes where it was sent.
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (!window || !next) return false;
+        const QWidget* hidden = widgetOf(*window);
+        if (!hidden || (window->isVisible() && !hidden->property(kPassesKeysOn).toBool())) return false;
+        // A menu or tip that closes hands the keys to no one: its item opens what takes them.
+        if (hidden->windowType() == Qt::Popup || hidden->windowType() == Qt::ToolTip) return false;
+        QWidget* box = next(*hidden);
+        if (!box || box->window() == hidden) return false;
+        passKeyOn(*box, static_cast<const QKeyEvent&>(*event));
+        return true;
+    }
+};
+
+}  // namespace
+
+void passKeysOnFrom(QWidget& window) { window.setProperty(kPassesKeysOn, true); }
+
+void passKeyOn(QWidget& box, const QKeyEvent& key) {
+    // The key as it came, its time included, by which a held key's repeats are told.
+    QKeyEvent passed(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                     key.isAutoRepeat(), key.count(), key.device());
+    passed.setTimestamp(key.timestamp());
+    if (!box.hasFocus()) box.setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&box, &passed);
+}
+
+void passOnKeysOfHiddenWindows(QCoreApplication& app, std::function<QWidget*(const QWidget& hidden)> next) {
+    auto* watch = app.findChild<KeysOfHiddenWindows*>(kKeysPassedOnName, Qt::FindDirectChildrenOnly);
+    if (!watch) {
+        watch = new KeysOfHiddenWindows(&app);
+        app.installEventFilter(watch);
+    }
+    watch->next = std::move(next);
 }
 
 std::vector<Form*> loadedForms() { return loadOrder(); }

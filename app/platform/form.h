@@ -12,6 +12,8 @@
 // unloadAllForms.
 #pragma once
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
@@ -96,6 +98,20 @@ bool keysReach(const QWidget& box);
 // The program's window the keyboard was in last before it came to `leaving`'s window: one that
 // shows and is not minimised, by the order the windows had the keyboard; nullptr when none.
 Form* windowKeyboardWasInBefore(const QWidget& leaving);
+
+// Keys the window system still hands to one of the program's windows once it is hidden (typed as
+// it closed, or while the program set up what follows it, before the window manager handed the
+// keyboard on) go on to `next(hidden)`, the box that takes the keyboard after it, instead of being
+// lost in a window no longer shown. Installed once on `app`; a later call changes `next` only.
+void passOnKeysOfHiddenWindows(QCoreApplication& app, std::function<QWidget*(const QWidget& hidden)> next);
+
+// From now until it shows again, keys the window system hands to `window` go on as they go from a
+// hidden window: the user clicked what makes it give way, and types on while the program sets up
+// what follows it.
+void passKeysOnFrom(QWidget& window);
+
+// `key` goes on to `box`, which takes the keyboard: a key the user typed elsewhere that belongs to it.
+void passKeyOn(QWidget& box, const QKeyEvent& key);
 
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.

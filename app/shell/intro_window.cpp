@@ -123,8 +123,11 @@ void IntroWindow::onLoad() {
 void IntroWindow::onDontShowAgainToggled() { zv::programState().introOn = !dontShowAgainCheck->isChecked(); }
 
 void IntroWindow::onContinueClicked() {
-    // Disabled first: a second click while the program sets up reaches nothing.
+    // Disabled first: a second click (or Enter) while the program sets up reaches nothing, and what
+    // the user types on meanwhile goes to the chat.
+    if (!continuePicture->isEnabled()) return;
     continuePicture->setEnabled(false);
+    zv::passKeysOnFrom(*this);
     zv::loadAtStartup();
     hide();  // before the main window shows, as from the splash
     mainWindow().show();

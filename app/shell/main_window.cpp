@@ -185,7 +185,12 @@ MainWindow::MainWindow() : zv::Form(kName) {
     watchCompanionRestores(*this);
 }
 
+namespace {
+QWidget* keyboardAfter(const QWidget& hidden);
+}  // namespace
+
 void MainWindow::onLoad() {
+    zv::passOnKeysOfHiddenWindows(*QCoreApplication::instance(), keyboardAfter);
     // The inner height is 500 pixels until the start-up load sizes the window.
     zv::quietly([this] { resize(width(), 500); });
 }
@@ -325,6 +330,20 @@ QWidget* programTypedBox() {
     if (MainWindow* main = zv::formIfLoaded<MainWindow>(); main && main->isVisible() && main->inputBox->isVisibleTo(main))
         return main->inputBox;
     if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible()) return chat->inputBox;
+    return nullptr;
+}
+
+// Where the keyboard goes as `hidden` closes: back to the window it was in before, into the box she
+// types her lines into when that is the chat's window, or when no window is left before it (the
+// start-up windows giving way to the chat).
+QWidget* keyboardAfter(const QWidget& hidden) {
+    zv::Form* before = zv::windowKeyboardWasInBefore(hidden);
+    if (before && !qobject_cast<MainWindow*>(before) && !qobject_cast<ChatWindow*>(before))
+        return before->focusWidget() ? before->focusWidget() : before;
+    if (QWidget* box = programTypedBox()) return box;
+    // The chat is still to show (the program sets up after Start): the box it will show in.
+    if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible()) return chat->inputBox;
+    if (MainWindow* main = zv::formIfLoaded<MainWindow>()) return main->inputBox;
     return nullptr;
 }
 

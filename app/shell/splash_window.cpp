@@ -299,6 +299,8 @@ void SplashWindow::onStartClicked() {
         hide();
         return;
     }
+    // What the user types on while the program sets up goes to the chat.
+    zv::passKeysOnFrom(*this);
     zv::loadAtStartup();
     // Hidden before the main window shows: what runs while it shows (its greeting among it) must
     // not find the start-up window still on the screen.

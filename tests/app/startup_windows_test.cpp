@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QWindow>
 #include <QImage>
 #include <QProcess>
@@ -19,8 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 
 #include "3d/avatars/avatar_state.h"
@@ -1168,24 +1172,76 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
 // On a first start she asks the user's name. What the user types the moment the chat appears,
 // before she has said a word, goes into the box that shows (the chat part of the main window, or
 // the detached chat), and its Return waits for her question: the name is taken whole, and nothing
-// else goes as the user's line.
+// else goes as the user's line. So do the keys typed right after the click on the start window
+// (the splash's Start, the intro's Continue), which the window system still hands to that window
+// while the program sets up and it gives way to the chat.
 TEST_F(StartupAndShutdownTest, TheNameTypedAsTheChatAppearsIsTakenWholeAfterHerGreeting) {
-    for (const bool detached : {false, true}) {
-        SCOPED_TRACE(detached ? "the detached chat" : "the chat part of the main window");
+    enum class KeysIn { TheChatsWindow, TheStartWindowAsTheProgramSetsUp, TheStartWindowOnceItIsGone };
+    struct Case {
+        const char* what;
+        bool intro;  // the window clicked to start: the intro's Continue, or the splash's Start
+        KeysIn keysIn;
+        bool detached;
+    };
+    const Case cases[] = {
+        {"the chat part of the main window", false, KeysIn::TheChatsWindow, false},
+        {"the detached chat", false, KeysIn::TheChatsWindow, true},
+        {"Start, as the program sets up, the chat part of the main window", false, KeysIn::TheStartWindowAsTheProgramSetsUp, false},
+        {"Start, as the program sets up, the detached chat", false, KeysIn::TheStartWindowAsTheProgramSetsUp, true},
+        {"Start, the splash gone, the chat part of the main window", false, KeysIn::TheStartWindowOnceItIsGone, false},
+        {"Start, the splash gone, the detached chat", false, KeysIn::TheStartWindowOnceItIsGone, true},
+        {"Continue, as the program sets up, the chat part of the main window", true, KeysIn::TheStartWindowAsTheProgramSetsUp, false},
+        {"Continue, as the program sets up, the detached chat", true, KeysIn::TheStartWindowAsTheProgramSetsUp, true},
+        {"Continue, the intro gone, the chat part of the main window", true, KeysIn::TheStartWindowOnceItIsGone, false},
+        {"Continue, the intro gone, the detached chat", true, KeysIn::TheStartWindowOnceItIsGone, true},
+    };
+    // The engine that hands the keys over as the program sets up: the start window clicked still shows.
+    struct TypedAtAsItLoads : zvtest::RecordingEngine {
+        std::function<void()> duringLoad;
+        void LoadZuvaSettings(const char* settingsText) override {
+            zvtest::RecordingEngine::LoadZuvaSettings(settingsText);
+            if (duringLoad) std::exchange(duringLoad, nullptr)();
+        }
+    };
+    // Keys as the window system hands them to a window, which gives them to its keyboard's box: in
+    // one go, as it hands over those it holds while the program is busy.
+    const auto typeInto = [](QWindow* window, const QString& keys) {
+        for (const QChar key : keys)
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                std::unique_ptr<QKeyEvent> event(zvtest::typedKeyEvent(type, key));
+                QCoreApplication::sendEvent(window, event.get());
+            }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        prepare("Personality=Ada\r\nIntro=False\r\n38FirstOver=True\r\n");
+        TypedAtAsItLoads typedAt;
+        zv::setEngine(&typedAt);
+        prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\nIntro=") + (c.intro ? "True" : "False") + "\r\n");
         zv::programState().textOnly = true;
-        start();
-        if (detached) chatWindow().detachFrom(mainWindow());
-        QWidget& typing = detached ? static_cast<QWidget&>(chatWindow()) : mainWindow();
+        QWidget* clicked = &splashWindow();
+        if (c.intro) {
+            splashWindow().onStartClicked();
+            ASSERT_TRUE(introWindow().isVisible());
+            clicked = &introWindow();
+        }
+        ASSERT_NE(clicked->windowHandle(), nullptr);
+        if (c.keysIn == KeysIn::TheStartWindowAsTheProgramSetsUp)
+            typedAt.duringLoad = [&] {
+                EXPECT_TRUE(clicked->isVisible());
+                typeInto(clicked->windowHandle(), "Sam\n");
+            };
+        if (c.intro) introWindow().onContinueClicked();
+        else splashWindow().onStartClicked();
+        EXPECT_FALSE(typedAt.duringLoad) << "the set-up read the settings";
+        if (c.detached) chatWindow().detachFrom(mainWindow());
+        QWidget& typing = c.detached ? static_cast<QWidget&>(chatWindow()) : mainWindow();
         ASSERT_TRUE(typing.isVisible());
+        ASSERT_FALSE(clicked->isVisible());
         ASSERT_FALSE(zv::programState().startupDone);
-        // Keys as the window system hands them to the window, which gives them to its keyboard's box.
-        QWindow* window = typing.windowHandle();
-        ASSERT_NE(window, nullptr);
-        for (const char key : std::string("Sam")) QTest::keyClick(window, key);
-        QTest::keyClick(window, Qt::Key_Return);
+        if (c.keysIn == KeysIn::TheChatsWindow) typeInto(typing.windowHandle(), "Sam\n");
+        if (c.keysIn == KeysIn::TheStartWindowOnceItIsGone) typeInto(clicked->windowHandle(), "Sam\n");
         const std::string& log = zv::chat::chatTurn().state().chatLog;
         ASSERT_TRUE(zvtest::waitUntil([&] {
             return zv::programState().userName != "User" && !zv::chat::chatTurn().conversation().answeringTypedLine;
@@ -1193,8 +1249,66 @@ TEST_F(StartupAndShutdownTest, TheNameTypedAsTheChatAppearsIsTakenWholeAfterHerG
         EXPECT_EQ(zv::programState().userName, "Sam");
         EXPECT_TRUE(log.starts_with(std::string("Zuva: ") + zv::kFirstTalkQuestion + "\r\nUser: Sam.\r\nZuva: Hi Sam.")) << log;
         EXPECT_EQ(zvtest::userLines(log, "User"), std::vector<std::string>{"Sam."});
-        EXPECT_FALSE(engine.called("DeliverMessage"));
+        EXPECT_FALSE(typedAt.called("DeliverMessage"));
+        zv::setEngine(&engine);
     }
+}
+
+// A window the user closes gives the keyboard back to the chat, late on a busy desktop: the keys she
+// types meanwhile, which the window system still hands to the closed window, go into the box she
+// types her lines into (the main window's, or the detached chat's), whichever of the program's
+// windows she closed, found from the windows loaded.
+TEST_F(StartupAndShutdownTest, KeysTypedAsAWindowClosesGoToTheChatsBox) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    main.greetingTimer->setEnabled(false);
+    // The 3D views show a render of their own that only a display with OpenGL gives.
+    const std::set<MenuWindow> threeD = {MenuWindow::Room3d, MenuWindow::TalkingHead, MenuWindow::TalkingHeadOptions,
+                                         MenuWindow::DreamView, MenuWindow::FullscreenInfo};
+    for (int i = 0; i < kMenuWindowCount; ++i)
+        if (!threeD.count(static_cast<MenuWindow>(i)) && static_cast<MenuWindow>(i) != MenuWindow::Chat) menuWindow(static_cast<MenuWindow>(i));
+    const std::set<std::string> chatsOwn = {"MainWindow", "ChatWindow", "SplashWindow", "IntroWindow"};
+    std::vector<QPointer<zv::Form>> closing;
+    for (zv::Form* form : zv::loadedForms())
+        if (!chatsOwn.count(form->metaObject()->className())) closing.emplace_back(form);
+    ASSERT_GE(closing.size(), 12u);
+    int tried = 0;
+    for (const bool detached : {false, true}) {
+        if (detached) chat.detachFrom(main);
+        else if (chat.isVisible()) chat.attachTo(main);
+        QPlainTextEdit* box = detached ? chat.inputBox : main.inputBox;
+        for (const QPointer<zv::Form>& form : closing) {
+            if (!form) continue;
+            SCOPED_TRACE(std::string(form->metaObject()->className()) + (detached ? ", the chat detached" : ", the chat in the main window"));
+            box->clear();
+            box->window()->activateWindow();
+            box->setFocus();
+            QApplication::processEvents();
+            form->show();
+            form->activateWindow();
+            QApplication::processEvents();
+            QPointer<QWindow> window = form->windowHandle();
+            ASSERT_TRUE(window);
+            form->close();  // the frame's close button
+            if (!window) {
+                ADD_FAILURE() << "gone at its close";
+                continue;
+            }
+            ASSERT_FALSE(window->isVisible());
+            // The keys come in one go, as the window system hands over those it holds: the window a
+            // close unloads is deleted only once the program is back in its event loop.
+            for (const QChar key : QString("kept"))
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    std::unique_ptr<QKeyEvent> event(zvtest::typedKeyEvent(type, key));
+                    QCoreApplication::sendEvent(window, event.get());
+                }
+            EXPECT_EQ(box->toPlainText().toStdString(), "kept");
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, static_cast<int>(closing.size()));
 }
 
 // Whichever window is brought back from the taskbar, the keyboard goes into the box the user types

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "program_process.h"
+#include "shell/main_window_size.h"
 #include "x_desktop.h"
 
 namespace {
@@ -51,24 +52,27 @@ QRect chatInputBox(const Desktop& desktop, const ShownWindow& chat) {
     return {chat.clientRect.topLeft() + QPoint(value("X"), value("Y")), QSize(value("Width"), value("Height"))};
 }
 
-// Her replies box: in the detached chat where it shows, else in the main window's chat panel,
-// where the installed skin puts them (the panel in 800ths and 630ths of the window, the box in
-// pixels inside it).
-QRect herRepliesBox(Desktop& desktop) {
+// A box of the chat (`kind`: "ZuvaText" her replies, "UserText" the user's): in the detached chat
+// where it shows, else in the main window's chat panel, where the installed skin puts them (in
+// pixels; the panel at its place in the usual window, shifted as a larger window shifts it; the
+// typed box one line high where the skin gives it no height).
+QRect chatBox(Desktop& desktop, const std::string& kind) {
     const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
     const auto value = [&skin](const std::string& name) {
         const auto at = skin.find(name + "=");
         return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 1));
     };
     const auto box = [&](const std::string& prefix, QPoint origin) {
+        const int height = value(prefix + "Height");
         // Inside its frame, whose edge may be dark.
-        return QRect(origin + QPoint(value(prefix + "X"), value(prefix + "Y")), QSize(value(prefix + "Width"), value(prefix + "Height")))
+        return QRect(origin + QPoint(value(prefix + "X"), value(prefix + "Y")), QSize(value(prefix + "Width"), height > 0 ? height : 20))
             .adjusted(5, 5, -5, -5);
     };
-    if (const std::optional<ShownWindow> chat = desktop.view().window("Zuva")) return box("ChatWindowZuvaText", chat->clientRect.topLeft());
+    if (const std::optional<ShownWindow> chat = desktop.view().window("Zuva")) return box("ChatWindow" + kind, chat->clientRect.topLeft());
     const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
     if (!main) return {};
-    return box("ConsoleZuvaText", paintedOnMain(desktop, *main, "ConsoleBorder").topLeft());
+    return box("Console" + kind, main->clientRect.topLeft() + QPoint(value("ConsoleBorderX"), value("ConsoleBorderY")) +
+                                     zv::consoleShiftFor(main->clientRect.size()));
 }
 
 std::vector<QRect> mainButtons(const Desktop& desktop, const ShownWindow& main) {
@@ -192,16 +196,35 @@ protected:
 TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheChatStayInReach) {
     Desktop desktop(GetParam());
     ASSERT_TRUE(desktop.ready()) << desktop.why();
-    // News's "3D" does nothing until she has greeted the user, which a busy program does late: the
-    // user reads her greeting (text in her replies box, in sight) before going to the Menu.
+    // News's "3D" does nothing until she has greeted the user, and a busy program shows her
+    // greeting's text long before it has done speaking it. The user reads her greeting, says hello
+    // and reads her answer, which comes only once the greeting has run, before going to the Menu.
+    const auto herReplies = [&]() -> std::optional<std::vector<uint8_t>> {
+        const QRect box = chatBox(desktop, "ZuvaText");
+        const std::string owner = desktop.view().window("Zuva") ? "Zuva" : Desktop::kMainTitle;
+        if (!box.isValid() || shownTitleAt(desktop, box.center()) != owner || !desktop.view().darkPixelIn(box)) return std::nullopt;
+        return desktop.view().pixelsIn(box);
+    };
+    std::optional<std::vector<uint8_t>> greeting;
     ASSERT_TRUE(Desktop::waitFor(
         [&] {
-            const QRect box = herRepliesBox(desktop);
-            const std::string owner = desktop.view().window("Zuva") ? "Zuva" : Desktop::kMainTitle;
-            return box.isValid() && shownTitleAt(desktop, box.center()) == owner && desktop.view().darkPixelIn(box);
+            // Read once it stands still.
+            const std::optional<std::vector<uint8_t>> before = greeting;
+            greeting = herReplies();
+            return greeting && greeting == before;
         },
         60000))
         << "her greeting never showed\n" << zvtest::describe(desktop.view().stacking());
+    desktop.click(chatBox(desktop, "UserText").center());
+    desktop.keys({"type", "--delay", "60", "hello"});
+    desktop.keys({"key", "Return"});
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            const std::optional<std::vector<uint8_t>> now = herReplies();
+            return now && now != greeting;
+        },
+        kThreeDStartMs))
+        << "she never answered the user's hello\n" << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
     ASSERT_NO_FATAL_FAILURE(choose(desktop, "News"));
     const std::optional<ShownWindow> news = shownAndSettled(desktop, "ZuvaNews");
     ASSERT_TRUE(news.has_value()) << zvtest::describe(desktop.view().stacking());

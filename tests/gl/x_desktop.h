@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -119,18 +120,23 @@ public:
     // Where a window stands on the screen (a pop-up's place, say).
     QRect placeOf(xcb_window_t window) const { return onScreen(window); }
 
-    // Whether the screen shows a dark pixel (text) inside `area`.
-    bool darkPixelIn(QRect area) const {
+    // What the screen shows inside `area`, pixel by pixel (blue, green, red, unused); empty when
+    // the server does not tell.
+    std::vector<uint8_t> pixelsIn(QRect area) const {
         const auto image = own(xcb_get_image_reply(connection_,
                                                    xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(area.x()),
                                                                  static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
                                                                  static_cast<uint16_t>(area.height()), ~0u),
                                                    nullptr));
-        if (!image || image->depth != 24) return false;
+        if (!image || image->depth != 24) return {};
         const uint8_t* bytes = xcb_get_image_data(image.get());
-        const int length = xcb_get_image_data_length(image.get());
-        for (int i = 0; i + 3 < length; i += 4)
-            if (bytes[i] < 96 && bytes[i + 1] < 96 && bytes[i + 2] < 96) return true;
+        return {bytes, bytes + xcb_get_image_data_length(image.get())};
+    }
+    // Whether the screen shows a dark pixel (text) inside `area`.
+    bool darkPixelIn(QRect area) const {
+        const std::vector<uint8_t> pixels = pixelsIn(area);
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+            if (pixels[i] < 96 && pixels[i + 1] < 96 && pixels[i + 2] < 96) return true;
         return false;
     }
 

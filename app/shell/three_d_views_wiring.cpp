@@ -24,6 +24,7 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "platform/user_pauses.h"
 #include "program/program_state.h"
 #include "speech/speech_redraws.h"
 #include "web/news_state.h"
@@ -434,8 +435,26 @@ bool readingAhead = true;
 
 void readNothingAhead() { readingAhead = false; }
 
+namespace {
+
+bool quittingWhileAhead = false;
+
+// The renderer's start stops the windows for a while: it waits for the user to pause, and so does
+// each texture it then makes ahead.
+void startRendererAtAPause() {
+    if (quittingWhileAhead) return;
+    if (const int64_t wait = msUntilUserPause(); wait > 0) {
+        QTimer::singleShot(static_cast<int>(wait), qApp, startRendererAtAPause);
+        return;
+    }
+    guarded("ThreeDViews", "startRenderer", [] { startEngineAhead(msUntilUserPause); });
+}
+
+}  // namespace
+
 void prepareThreeDViewsAhead() {
-    // How long after the start the renderer starts: past the main window's first showing.
+    // How long after the start the renderer starts at the soonest: past the main window's first
+    // showing.
     constexpr int kRendererStartMs = 1000;
     if (!readingAhead) return;
     PreparationList files = talkingHeadFilesToPrepare(currentSettings());
@@ -443,14 +462,12 @@ void prepareThreeDViewsAhead() {
     files.add(room::roomAvatarFilesToPrepare());
     preparedFiles().prepare(files);
     if (!qApp) return;
-    static bool quitting = false;
+    watchUserPauses();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        quitting = true;
+        quittingWhileAhead = true;
         preparedFiles().stopAndForget();
     });
-    QTimer::singleShot(kRendererStartMs, qApp, [] {
-        if (!quitting) guarded("ThreeDViews", "startRenderer", [] { startEngineAhead(); });
-    });
+    QTimer::singleShot(kRendererStartMs, qApp, startRendererAtAPause);
 }
 
 void saveThreeDLook() {

@@ -56,6 +56,7 @@ protected:
         ThreeDContext context{*engine, windows, state, face, sliders, {data, {}, ""}};
         if (reading != FilesReadBy::Itself) files.prepare(talkingHeadFilesToPrepare(context.settings));
         const int takenAhead = engine->texturesTakenAhead();
+        const int uploadedAtLoads = engine->picturesUploadedAtLoads();
         if (reading == FilesReadBy::Ahead) {
             // As the program idles after its start: the files read, then their textures made.
             engine->makeTexturesAhead(files);
@@ -71,6 +72,9 @@ protected:
             EXPECT_EQ(files.counts().readHereAll(), 0);
             // The seven face parts', the hair's and the background's among them.
             EXPECT_GE(engine->texturesTakenAhead() - takenAhead, 9);
+            // "LastRun" puts the start's texture set on again and wears the start's hair model:
+            // each picture the opening loads was made a texture once, ahead.
+            EXPECT_EQ(engine->picturesUploadedAtLoads() - uploadedAtLoads, 0);
         }
         if (reading == FilesReadBy::Itself) {
             EXPECT_EQ(files.counts().taken, 0);
@@ -106,4 +110,32 @@ TEST_F(FirstOpeningRender, TheHeadLooksTheSameWhateverReadItsFiles) {
     EXPECT_NE(itself.pixel(kOpeningWidth / 2, kOpeningHeight / 2), itself.pixel(2, 2));
     EXPECT_TRUE(headAsShown(FilesReadBy::Ahead) == itself);
     EXPECT_TRUE(headAsShown(FilesReadBy::StillRunning) == itself);
+}
+
+// Each texture made ahead stops the windows for a moment: while the user types or clicks none is
+// made, and once the user pauses every picture read ahead is.
+TEST_F(FirstOpeningRender, TexturesAreMadeAheadOnlyWhileTheUserPauses) {
+    if (!engine) return;
+    const std::string data = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";
+    PreparationList pictures;
+    for (const FileToPrepare& file : talkingHeadFilesToPrepare({data, {}, ""}).files)
+        if (file.use == FileUse::Picture && pictures.files.size() < 3) pictures.files.push_back(file);
+    ASSERT_EQ(pictures.files.size(), 3u);
+    PreparedFiles files;
+    files.prepare(pictures);
+    files.waitUntilPrepared();
+    bool typing = true;
+    const int made = engine->texturesMadeAhead();
+    const int waited = engine->turnsWaitedForAPause();
+    engine->makeTexturesAhead(files, [&typing] { return typing ? int64_t{400} : int64_t{0}; });
+    QElapsedTimer clock;
+    clock.start();
+    while (engine->turnsWaitedForAPause() - waited < 5 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(engine->turnsWaitedForAPause() - waited, 5);
+    EXPECT_EQ(engine->texturesMadeAhead(), made);
+    typing = false;
+    while (engine->makingTexturesAhead() && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(engine->texturesMadeAhead() - made, 3);
 }

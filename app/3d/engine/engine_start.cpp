@@ -68,8 +68,9 @@ Engine3D& engine3D() {
 
 bool engine3DStarted() { return programEngine().engine && !programEngine().shutDown; }
 
-void startEngineAhead() {
-    if (auto* ogre = dynamic_cast<OgreEngine3D*>(&engine3D())) ogre->makeTexturesAhead(preparedFiles());
+void startEngineAhead(std::function<int64_t()> msUntilPause) {
+    if (auto* ogre = dynamic_cast<OgreEngine3D*>(&engine3D()))
+        ogre->makeTexturesAhead(preparedFiles(), std::move(msUntilPause));
 }
 
 void shutDownEngine3D() {

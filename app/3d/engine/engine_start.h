@@ -2,6 +2,9 @@
 // back-end (no display, Qt's offscreen platform, no GL renderer), so the same code runs anywhere.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include <memory>
 
 #include "3d/engine/engine3d.h"
@@ -21,8 +24,9 @@ Engine3D& engine3D();
 // Started and not shut down.
 bool engine3DStarted();
 // Starts the program's engine before any view needs it, while the program idles, and has the
-// renderer make the textures of the pictures read ahead (prepared_files.h) one at a time.
-void startEngineAhead();
+// renderer make the textures of the pictures read ahead (prepared_files.h) one at a time, each
+// while `msUntilPause` (when given) says the user pauses.
+void startEngineAhead(std::function<int64_t()> msUntilPause = nullptr);
 void shutDownEngine3D();
 
 }  // namespace zv::three_d

@@ -37,9 +37,11 @@ std::string numbered(const char* kind, int64_t id) { return std::string("zv/") +
 // A picture as an OGRE texture, with `mipLevels` halved copies (-1: all of them). QImage's ARGB32
 // is B, G, R, A in memory on this machine.
 Ogre::TexturePtr uploadPicture(const std::string& name, const QImage& picture, int mipLevels = -1) {
-    QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
     Ogre::Image image;
-    image.loadDynamicImage(p.bits(), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
+    // The renderer only reads the pixels: the picture's own, shared with its other holders (a
+    // writable pointer would copy them first).
+    image.loadDynamicImage(const_cast<uchar*>(p.constBits()), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
     // OGRE counts the copies below the picture itself.
     const int below = mipLevels < 0 ? static_cast<int>(Ogre::MIP_DEFAULT) : mipLevels - 1;
     return Ogre::TextureManager::getSingleton().loadImage(name, kGroup, image, Ogre::TEX_TYPE_2D, below);
@@ -141,13 +143,47 @@ struct OgreEngine3D::Renderer {
     std::set<qint64> madeAhead;
     std::unique_ptr<QTimer> aheadTimer;
     PreparedFiles* aheadFiles = nullptr;
+    std::function<int64_t()> msUntilPause;
+    int texturesMadeAheadCount = 0;
+    int waitedForPause = 0;
     int takenAhead = 0;
+    int uploadedAtLoads = 0;
     int64_t nextName = 1;
     QElapsedTimer clock;
     qint64 lastAdvance = -1;
     qint64 lastPresent = -1;
 
     std::string uniqueName(const char* kind) { return numbered(kind, nextName++); }
+
+    // A load of a picture that is already a texture takes that texture: one made ahead from the
+    // very picture read ahead, or one another texture shows with the same pixels and smaller
+    // copies (a picture read ahead serves as many loads as it was queued for, the same pixels each
+    // time).
+    Ogre::TexturePtr madeTextureOf(const RecordingEngine3D& engine, TextureId id, const TextureState& wanted) {
+        const qint64 key = wanted.picture.cacheKey();
+        if (auto ahead = texturesAhead.find(key); ahead != texturesAhead.end()) {
+            Ogre::TexturePtr made = std::move(ahead->second);
+            texturesAhead.erase(ahead);
+            ++takenAhead;
+            return made;
+        }
+        for (const auto& [other, made] : textures) {
+            const TextureState* shown = engine.texture(other);
+            if (other != id && shown && shown->picture.cacheKey() == key && shown->mipLevels == wanted.mipLevels)
+                return made;
+        }
+        return {};
+    }
+
+    // Out of the renderer once nothing of ours holds it any more.
+    void release(const Ogre::TexturePtr& made) {
+        if (!made) return;
+        for (const auto& [id, other] : textures)
+            if (other == made) return;
+        for (const auto& [key, other] : texturesAhead)
+            if (other == made) return;
+        Ogre::TextureManager::getSingleton().remove(made);
+    }
 };
 
 OgreEngine3D::OgreEngine3D() : renderer_(std::make_unique<Renderer>()) { keepCallLog(false); }
@@ -905,13 +941,13 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     const TextureState* t = texture(id);
     if (!t || !renderer_->root) return id;
     try {
-        auto ahead = renderer_->texturesAhead.find(t->picture.cacheKey());
-        if (!t->picture.isNull() && ahead != renderer_->texturesAhead.end()) {
-            renderer_->textures[id] = ahead->second;
-            renderer_->texturesAhead.erase(ahead);
-            ++renderer_->takenAhead;
-        } else if (!t->picture.isNull()) {
-            renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+        if (!t->picture.isNull()) {
+            Ogre::TexturePtr made = renderer_->madeTextureOf(*this, id, *t);
+            if (!made) {
+                made = uploadPicture(numbered("texture", id), t->picture);
+                ++renderer_->uploadedAtLoads;
+            }
+            renderer_->textures[id] = made;
         } else {
             // DDS: OGRE decodes it; the pixels are kept too where they are plain.
                         std::ifstream in(file, std::ios::binary);
@@ -932,10 +968,11 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     return id;
 }
 
-void OgreEngine3D::makeTexturesAhead(PreparedFiles& files) {
+void OgreEngine3D::makeTexturesAhead(PreparedFiles& files, std::function<int64_t()> msUntilPause) {
     Renderer& r = *renderer_;
     if (!r.root) return;
     r.aheadFiles = &files;
+    r.msUntilPause = std::move(msUntilPause);
     if (!r.aheadTimer) {
         // Slow enough to leave the program its turns; one picture a turn, the sky's the largest.
         constexpr int kStepMs = 20;
@@ -948,11 +985,17 @@ void OgreEngine3D::makeTexturesAhead(PreparedFiles& files) {
 
 void OgreEngine3D::makeNextTextureAhead() {
     Renderer& r = *renderer_;
+    // Each texture stops the windows for a moment: none while the user types or clicks.
+    if (r.msUntilPause && r.msUntilPause() > 0) {
+        ++r.waitedForPause;
+        return;
+    }
     const bool more = r.aheadFiles->reading();
     for (const QImage& picture : r.aheadFiles->picturesReadAhead()) {
         if (!r.madeAhead.insert(picture.cacheKey()).second) continue;
         try {
             r.texturesAhead[picture.cacheKey()] = uploadPicture(r.uniqueName("ahead"), picture);
+            ++r.texturesMadeAheadCount;
         } catch (const Ogre::Exception&) {
             // Made when a load asks for it, which tells what fails.
         }
@@ -965,6 +1008,12 @@ bool OgreEngine3D::makingTexturesAhead() const { return renderer_->aheadTimer &&
 
 int OgreEngine3D::texturesTakenAhead() const { return renderer_->takenAhead; }
 
+int OgreEngine3D::texturesMadeAhead() const { return renderer_->texturesMadeAheadCount; }
+
+int OgreEngine3D::turnsWaitedForAPause() const { return renderer_->waitedForPause; }
+
+int OgreEngine3D::picturesUploadedAtLoads() const { return renderer_->uploadedAtLoads; }
+
 TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& name) {
     TextureId id = RecordingEngine3D::createTexture(picture, name);
     if (const TextureState* t = texture(id); t && renderer_->root)
@@ -973,12 +1022,20 @@ TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& 
 }
 
 void OgreEngine3D::deleteTexture(TextureId id) {
+    const TextureState* t = texture(id);
+    const QImage picture = t && t->mipLevels < 0 ? t->picture : QImage();
     RecordingEngine3D::deleteTexture(id);
     auto it = renderer_->textures.find(id);
     if (it == renderer_->textures.end()) return;
-    // Whatever still wears it loses it, so the picture's memory can go now.
-    Ogre::TextureManager::getSingleton().remove(it->second);
+    Ogre::TexturePtr made = std::move(it->second);
     renderer_->textures.erase(it);
+    // A picture read ahead for one more load (a texture set put on again at the start) keeps its
+    // texture for that load; otherwise whatever still wears it loses it, and the picture's memory
+    // can go now.
+    if (!picture.isNull() && filesReadThrough().holdsPicture(picture))
+        renderer_->texturesAhead[picture.cacheKey()] = made;
+    else
+        renderer_->release(made);
     for (const auto& [object, state] : objects()) refreshLooks(object);
 }
 
@@ -994,8 +1051,9 @@ void OgreEngine3D::limitMipLevels(TextureId id, int levels) {
     const TextureState* t = texture(id);
     auto it = renderer_->textures.find(id);
     if (!t || t->picture.isNull() || it == renderer_->textures.end()) return;
-    Ogre::TextureManager::getSingleton().remove(it->second);
-    it->second = uploadPicture(numbered("texture", id), t->picture, t->mipLevels);
+    // Under a name of its own: the texture it replaces may stay, shown by another.
+    Ogre::TexturePtr old = std::exchange(it->second, uploadPicture(renderer_->uniqueName("fewer-copies"), t->picture, t->mipLevels));
+    renderer_->release(old);
     for (const auto& [object, state] : objects()) refreshLooks(object);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,10 +33,17 @@ public:
     // Makes the textures of the pictures read ahead in `files`, one a turn of the event loop while
     // the program idles, until the reading is over: a view's first opening then finds them made
     // (the first texture loaded from that very picture takes it). Pictures it never takes keep
-    // their texture until the engine shuts down.
-    void makeTexturesAhead(PreparedFiles& files);
+    // their texture until the engine shuts down. With `msUntilPause`, a turn makes one only while
+    // that says the user pauses (0), and passes otherwise.
+    void makeTexturesAhead(PreparedFiles& files, std::function<int64_t()> msUntilPause = nullptr);
     bool makingTexturesAhead() const;
+    int texturesMadeAhead() const;
+    // Turns passed because the user did not pause.
+    int turnsWaitedForAPause() const;
     int texturesTakenAhead() const;
+    // Pictures loaded from files whose texture was made at the load itself: none was made ahead
+    // from that picture, and no texture showed it already.
+    int picturesUploadedAtLoads() const;
     // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
     static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;
     unsigned buffersClearedEachFrame(ViewportId viewport) const;

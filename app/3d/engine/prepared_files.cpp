@@ -196,6 +196,14 @@ std::vector<QImage> PreparedFiles::picturesReadAhead() const {
     return pictures;
 }
 
+bool PreparedFiles::holdsPicture(const QImage& picture) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+        return entry.first.first == FileUse::Picture && entry.second.state == State::Read && entry.second.picture &&
+               entry.second.picture->cacheKey() == picture.cacheKey();
+    });
+}
+
 void PreparedFiles::stopAndForget() {
     {
         std::lock_guard lock(mutex_);

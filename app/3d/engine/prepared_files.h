@@ -73,6 +73,8 @@ public:
     // The pictures read ahead and not yet taken (shared copies: the same pixels a load takes), for
     // the renderer to make their textures while the program idles.
     std::vector<QImage> picturesReadAhead() const;
+    // Whether that very picture (the same pixels, not an equal copy) is still to be handed out.
+    bool holdsPicture(const QImage& picture) const;
     // Stops the reading after the file it is at and lets go of everything not yet taken.
     void stopAndForget();
 

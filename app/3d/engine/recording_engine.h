@@ -169,6 +169,7 @@ public:
     // Where the engine reads its model and picture files: the program's prepared files unless
     // told otherwise (a test's own).
     void readFilesThrough(PreparedFiles& files) { files_ = &files; }
+    PreparedFiles& filesReadThrough() const { return *files_; }
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     const ObjectState* object(ObjectId id) const;

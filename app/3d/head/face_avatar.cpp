@@ -103,6 +103,7 @@ void FaceAvatar::buildFace() {
 }
 
 void FaceAvatar::setUpHairModel(const HairModel& model) {
+    hairModelLoaded_ = &model;
     engine_.loadModel(hair_, fileIn(folders_.models, model.meshFile));
     engine_.setPosition(hair_, kHeadPlace);
     engine_.setRotation(hair_, engine_.rotation(actor_));
@@ -121,15 +122,18 @@ void FaceAvatar::buildHair() {
     hairColorTexture_ = engine_.loadTexture(fileIn(folders_.textures, hairColorNamed("blond")->picture), "hair1");
     hairAlphaTexture_ = engine_.loadTexture(fileIn(folders_.textures, kHairModels[0].alphaMap), "hair2");
     hairTexture_ = combineHairPictures(engine_, engine_.textureByName("hair1"), engine_.textureByName("hair2"));
+    if (hairTexture_ != 0) hairWorn_ = {"blond", &kHairModels[0]};
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
 }
 
 void FaceAvatar::loadHairModel(std::string_view name) {
     const HairModel* model = hairModelNamed(name);
     if (!model || hair_ == 0) return;
-    setUpHairModel(*model);
+    // What the hair shows already is not loaded again: the face editor marks the model the build
+    // loaded, and its option then asks for that very model.
+    if (model != hairModelLoaded_) setUpHairModel(*model);
     if (hairModelShown_) hairModelShown_(static_cast<int>(model - kHairModels.data()) + 1);
-    loadHairColor(look_.hairColor);
+    if (hairWorn_ != HairWorn{look_.hairColor, model}) loadHairColor(look_.hairColor);
 }
 
 bool FaceAvatar::loadHairColor(std::string_view name) {
@@ -152,6 +156,7 @@ bool FaceAvatar::loadHairColor(std::string_view name) {
     hairColorTexture_ = colour;
     hairAlphaTexture_ = alpha;
     hairTexture_ = combineHairPictures(engine_, hairColorTexture_, hairAlphaTexture_);
+    hairWorn_ = hairTexture_ != 0 ? HairWorn{std::string(color->name), model} : HairWorn{};
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
     return true;
 }

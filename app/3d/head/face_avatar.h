@@ -132,7 +132,8 @@ public:
 
     // ---- the look
     // Reloads the hair mesh with the model of that name and applies the current colour again;
-    // any other name changes nothing. Does not store the name (the caller sets look().hairModel).
+    // any other name changes nothing. The model the hair shows, and a colour it wears with that
+    // model, are not loaded again. Does not store the name (the caller sets look().hairModel).
     void loadHairModel(std::string_view model);
     // Rebuilds the hair texture from the colour's picture and the current model's alpha map;
     // a name that is none of the five changes nothing, and so does a current model that is none
@@ -171,6 +172,14 @@ private:
     TextureId background_ = 0;
     MaterialId hairMaterial_ = 0;
     std::function<void(int)> hairModelShown_;
+    const HairModel* hairModelLoaded_ = nullptr;
+    // What the combined hair picture was made of: a colour and the alpha map of a model.
+    struct HairWorn {
+        std::string color;
+        const HairModel* alphaOf = nullptr;
+        bool operator==(const HairWorn&) const = default;
+    };
+    HairWorn hairWorn_;
 
 public:
     // The material the hair wears ("hair1" of the engine set-up).

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 
@@ -78,21 +79,23 @@ using zvtest::boxes::Records;
 // ---- The data folders as files on disk --------------------------------------------------------
 
 // A file as the walk last saw it: enough of its state to see a write (a rename over it gives it a
-// new inode), and its bytes.
+// new inode), and its bytes. The bytes of a file that did not change are shared with the look
+// before, not copied: the data folders hold tens of megabytes, looked at after every store.
 struct SeenFile {
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modified = 0;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytesRead;
+    const std::string& bytes() const { return *bytesRead; }
     bool operator==(const SeenFile& o) const {
         return inode == o.inode && size == o.size && modified == o.modified;
     }
 };
 using Folders = std::map<std::string, SeenFile>;  // by path under the documents folder
 
-std::string readBytes(const fs::path& path) {
-    std::string bytes;
-    zv::readWholeFile(path.string(), bytes);
+std::shared_ptr<const std::string> readBytes(const fs::path& path) {
+    auto bytes = std::make_shared<std::string>();
+    zv::readWholeFile(path.string(), *bytes);
     return bytes;
 }
 
@@ -106,8 +109,8 @@ Folders lookAt(const fs::path& root, const Folders& before) {
         const std::string path = fs::relative(it->path(), root).generic_string();
         SeenFile seen{st.st_ino, st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec, {}};
         const auto old = before.find(path);
-        if (old != before.end() && old->second == seen) seen.bytes = old->second.bytes;
-        else seen.bytes = readBytes(it->path());
+        if (old != before.end() && old->second == seen) seen.bytesRead = old->second.bytesRead;
+        else seen.bytesRead = readBytes(it->path());
         now.emplace(path, std::move(seen));
     }
     return now;
@@ -118,7 +121,8 @@ std::vector<std::string> changedFiles(const Folders& before, const Folders& afte
     std::vector<std::string> changed;
     for (const auto& [path, file] : after) {
         const auto old = before.find(path);
-        if (old == before.end() || old->second.bytes != file.bytes) changed.push_back(path);
+        if (old == before.end() || (old->second.bytesRead != file.bytesRead && old->second.bytes() != file.bytes()))
+            changed.push_back(path);
     }
     for (const auto& [path, file] : before)
         if (!after.count(path)) changed.push_back(path);
@@ -341,8 +345,8 @@ RecordChanges recordChanges(const Folders& before, const Folders& after) {
         }
         const auto old = before.find(path);
         const auto now = after.find(path);
-        Records was = old == before.end() ? Records{} : kind->read(path, old->second.bytes);
-        Records is = now == after.end() ? Records{} : kind->read(path, now->second.bytes);
+        Records was = old == before.end() ? Records{} : kind->read(path, old->second.bytes());
+        Records is = now == after.end() ? Records{} : kind->read(path, now->second.bytes());
         for (const Record& r : is) {
             auto same = std::find(was.begin(), was.end(), r);
             if (same != was.end()) was.erase(same);
@@ -367,7 +371,7 @@ std::string fileFault(const RecordChanges& changes, const std::string& stored, c
     if (!changes.unread.empty()) return "changed " + changes.unread.front() + ", which the walk has no reader for";
     if (changes.added.empty() && changes.removed.empty()) {
         for (const auto& [path, file] : keeping)
-            for (const Record& r : zvtest::boxes::kindOf(path)->read(path, file.bytes))
+            for (const Record& r : zvtest::boxes::kindOf(path)->read(path, file.bytes()))
                 if (holds(r, stored)) return {};
         return "nothing was stored and nothing was said";
     }
@@ -564,7 +568,7 @@ std::optional<std::pair<QString, std::string>> otherCaseOfASavedName(const std::
     if (!kind || !kind->namesOnce) return std::nullopt;
     for (const auto& [file, seen] : files) {
         if (!kind->holds(file)) continue;
-        for (const Record& r : kind->read(file, seen.bytes)) {
+        for (const Record& r : kind->read(file, seen.bytes())) {
             const QString name = zv::toQt(r.key);
             if (name.toLower() == name.toUpper()) continue;
             QString turned;

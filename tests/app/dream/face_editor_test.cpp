@@ -284,6 +284,7 @@ TEST_F(FaceEditorWindowTest, ClosingHidesAndReopeningShowsTheSameState) {
 // The editor over a small head built on the recording engine: a slider moves its morph weight, and
 // a profile saved through the editor comes back through LOAD.
 #include "../3d/head_fixtures.h"
+#include "3d/engine/prepared_files.h"
 
 namespace {
 
@@ -391,6 +392,40 @@ TEST_F(FaceEditorOverHead, LoadingAProfileShowsItsTextureSetInTheList) {
     const QList<QListWidgetItem*> rows = w.textureSetList->selectedItems();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.front()->text(), "Pellira");
+}
+
+// The head's first opening as the program makes it, the face editor its sliders and every file
+// read ahead: the editor marks the hair model the build loaded, which runs that option's handler,
+// and the head must not read that model and its pictures a second time then.
+TEST_F(FaceEditorOverHead, TheFirstOpeningReadsNothingTwiceWithTheEditorAsItsSliders) {
+    zvtest::HeadRig head;
+    // "LastRun" as a first start finds it: the start's set and hair model, another colour.
+    head.data.write("3DMedia/Data/Profiles/LastRun.3p1",
+                    "TextureSet=Pellira\r\nHairColor=brown\r\nHairModel=natural\r\nHappy=25\r\n\r\n");
+    auto editedHead = zv::face::headEditorTarget([&head]() -> zv::three_d::FaceAvatar& { return head.face; },
+                                                 []() -> zv::three_d::FaceSliders& { return faceEditorWindow(); });
+    zv::face::setFaceEditorTargetForTests(editedHead.get());
+    zv::three_d::PreparedFiles files;
+    head.engine.readFilesThrough(files);
+    zv::three_d::ThreeDContext context{head.engine, head.windows, head.state, head.face, faceEditorWindow(),
+                                       head.context.settings};
+    const zv::three_d::PreparationList list = zv::three_d::talkingHeadFilesToPrepare(context.settings);
+    files.prepare(list);
+    files.waitUntilPrepared();
+    head.engine.clearCalls();
+    head.state.viewToStart = StartingView::Head;
+    zv::three_d::startThreeDView(context, [] {});
+
+    EXPECT_EQ(files.counts().readHereAll(), 0);
+    EXPECT_EQ(files.counts().taken, static_cast<int>(list.files.size()));
+    const std::vector<std::string>& calls = head.engine.calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) {
+                                return call.rfind("loadModel(", 0) == 0 && call.find("BH1.tvm") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(faceEditorWindow().hairModelOptions[0]->isChecked());
+    EXPECT_EQ(head.face.look().hairColor, "brown");
 }
 
 }  // namespace

@@ -914,7 +914,7 @@ TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
             const size_t from = log().size();
             for (const char key : std::string("Sierra two")) QTest::keyClick(box->window()->windowHandle(), key);
             EXPECT_EQ(textOf(box), "Sierra two");
-            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->window()->focusWidget(), box);
             QTest::keyClick(box->window()->windowHandle(), Qt::Key_Return);
             ASSERT_TRUE(settled(from, 1)) << log().substr(from);
             EXPECT_EQ(zvtest::userLines(log().substr(from), "Ann"), std::vector<std::string>{"Sierra two."});
@@ -928,9 +928,15 @@ TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
 TEST_F(EveryBoxThatSendsALine, ShowsTheWrappedLineBeingTypedInABoxOneLineHigh) {
     const std::vector<QWidget*> boxes = sendingBoxes();
     int tried = 0;
+    for (const bool detached : {false, true})
     for (QWidget* box : boxes) {
+        if (detached) chatWindow().detachFrom(mainWindow());
+        else chatWindow().attachTo(mainWindow());
         auto* plain = qobject_cast<QPlainTextEdit*>(box);
+        // A hidden box the window draws the line of (the full screen's) shows no text of its own.
         if (!plain || !plain->isVisible()) continue;
+        const QRect inWindow(plain->mapTo(plain->window(), QPoint(0, 0)), plain->size());
+        if (!plain->window()->rect().intersects(inWindow)) continue;
         const QFont before = plain->font();
         const QSize size = plain->size();
         plain->resize(std::min(size.width(), 200), 23);
@@ -955,7 +961,7 @@ TEST_F(EveryBoxThatSendsALine, ShowsTheWrappedLineBeingTypedInABoxOneLineHigh) {
         plain->resize(size);
         clear(box);
     }
-    EXPECT_EQ(tried, 8);  // the main window's box and the detached chat's
+    EXPECT_EQ(tried, 8);  // the main window's box with the chat in it, and the detached chat's
 }
 
 // Keys typed while her greeting is still to come (the chat as it appears on a first start) are kept

@@ -46,8 +46,8 @@ const char* const kUsage =
     "  LEFT-OUT        parts the frames do not draw, comma-separated, to see each part's share:\n"
     "                  sky, land, grass, avatars, objects\n"
     "Environment: ZV_BENCH_SIZE=WIDTHxHEIGHT sets the window's size (966x731, the room window's).\n"
-    "Prints the build-up's time, the first frame's, the frames a second and the processor time a\n"
-    "frame (all threads, and the drawing thread's).\n";
+    "Prints the build-up's time, the first frame's, the draw calls a frame, the frames a second and\n"
+    "the processor time a frame (all threads, and the drawing thread's).\n";
 
 bool copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
         engine->advanceAnimations(1 / 60.0f);
         room.frame();
     }
-    std::printf("build-up %.2f s, first frame %.2f s, grass blades %d\n", buildSeconds, firstFrame,
-                world.grassCount);
+    std::printf("build-up %.2f s, first frame %.2f s, grass blades %d, draw calls a frame %zu\n", buildSeconds,
+                firstFrame, world.grassCount, engine->drawCallsLastFrame(viewport));
     zvbench::printFrameRate("room in its world", size, frames, frameClock);
     if (argc > 3 && std::string(argv[3]) != "-") QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);

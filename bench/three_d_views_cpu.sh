@@ -3,22 +3,23 @@
 # from the main window's menu: first with no 3D view, then the full screen alone (Menu, Go
 # Fullscreen, OK on its welcome), then, back with Esc, the 3D room, the talking head and the dream
 # view together. Each figure is the program's processor time over SECONDS, in processors, with the
-# busiest threads. Last, the three views are closed, and the program's resident memory is given with
-# no 3D view, with the three open and after they closed. Needs Xvfb, openbox, xdotool, wmctrl and
-# imagemagick.
+# busiest threads. Then the three views are closed, and the program's resident memory is given with
+# no 3D view, with the three open and after they closed; last, the full screen alone once more, with
+# the closed views' worlds still built. Needs Xvfb, openbox, xdotool, wmctrl and imagemagick.
 # Pin it as the figures are taken: taskset -c 2-7 bench/three_d_views_cpu.sh ...
 set -u
 usage="Usage: three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
 The program's processor use while nothing moves (no input, no speech), as a user opens the views
 from the main window's menu: first with no 3D view, then the full screen alone, then, back with Esc,
-the 3D room, the talking head and the dream view together. The program starts on an X server of its
-own (Xvfb, software GL, openbox) with a fresh home.
+the 3D room, the talking head and the dream view together, and the full screen again once they
+closed. The program starts on an X server of its own (Xvfb, software GL, openbox) with a fresh home,
+on the display number VIEWS_CPU_DISPLAY when that is set, else on a free one.
   PROGRAM            the program to start (build/app/Zuva4)
   SECONDS            how long the processor time is read while nothing moves (20)
   SCREENSHOT-FOLDER  where to save a picture of the screen with the views open
 Prints each figure as the program's processor time over SECONDS, in processors, with the busiest
 threads; then closes the three views and prints the resident memory (VmRSS) with no 3D view, with
-the three open, and 10 s after they closed."
+the three open, and 10 s after they closed; last the full screen alone again."
 case ${1:-} in
   -h|--help) echo "$usage"; exit 0 ;;
   "") echo "$usage" >&2; exit 2 ;;
@@ -28,7 +29,7 @@ work=$(mktemp -d -t views-cpu.XXXXXX)
 home=$work/home; mkdir -p "$home"
 # shellcheck source=desktop.sh
 source "$(dirname "$0")/desktop.sh"
-start_desktop
+start_desktop "${VIEWS_CPU_DISPLAY:-}"
 
 # The first start installs the bundled data and names the user; the intro is switched off so the
 # next start goes on.
@@ -87,3 +88,7 @@ open=$(rss)
 for title in "Zuva 3D" "Zuva 3D Beta" "Zuvaland"; do wmctrl -F -c "$title"; sleep 2; done
 sleep 10
 echo "resident memory: no 3D view $before, room, head and dream view open $open, after they closed $(rss)"
+menuItem 1; sleep 3; xdotool key Return   # Go Fullscreen again, with the closed views' worlds kept
+sleep 10
+echo "full screen alone after the three closed, nothing moving: $(cores)"
+xdotool key Escape; sleep 2

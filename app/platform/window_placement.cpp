@@ -508,14 +508,39 @@ private:
     QWidget& window_;
 };
 
-// The one watch of a window's placing: placing the window again starts it afresh.
-void watchWhileFramed(QWidget& window) {
-    if (!managedByTheWindowManager(window)) return;
-    if (auto* old = window.findChild<QTimer*>(kPlacingWatch, Qt::FindDirectChildrenOnly)) {
+constexpr const char* kKeptWhole = "zv-kept-whole";
+
+void stopTimerNamed(QWidget& window, const char* name) {
+    if (auto* old = window.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly)) {
         old->stop();
         old->deleteLater();
         old->setObjectName(QString());
     }
+}
+
+// Once its placing is done the window's frame can still change with no change of its own size, of
+// which the platform tells nothing: framed late (after its watch gave up), or framed anew (the window
+// manager adds the grip at the foot of a window the program lets be resized, as it makes a window
+// larger than the screen as small as the screen). Each such change is treated as a resize.
+void keepWholeWhileShown(QWidget& window) {
+    stopTimerNamed(window, kKeptWhole);
+    auto* look = new QTimer(&window);
+    look->setObjectName(kKeptWhole);
+    QObject::connect(look, &QTimer::timeout, &window, [&window, seen = frameOnScreen(window).size()]() mutable {
+        if (!window.isVisible() || stillPlacing(window)) return;
+        const QSize now = frameOnScreen(window).size();
+        if (now == seen) return;
+        seen = now;
+        keepWholeAsResized(window);
+    });
+    look->start(250);
+}
+
+// The one watch of a window's placing: placing the window again starts it afresh.
+void watchWhileFramed(QWidget& window) {
+    if (!managedByTheWindowManager(window)) return;
+    stopTimerNamed(window, kPlacingWatch);
+    stopTimerNamed(window, kKeptWhole);
     auto* poll = new QTimer(&window);
     poll->setObjectName(kPlacingWatch);
     struct Watch {
@@ -539,21 +564,19 @@ void watchWhileFramed(QWidget& window) {
     QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window, settled, platformMoves] {
         ++watch->ticks;
         if (settled()) ++watch->framedTicks;
-        // A window never framed (no window manager) is given up after twenty seconds.
-        const bool done = watch->framedTicks >= 80 || watch->ticks >= 800;
         // Not framed yet (or its frame never told), it is measured by the frames of the others: once
         // one of them is framed, it is placed again with the frame that one shows it will have.
-        if (!done && !settled() && window.isVisible() && frameOnScreen(window).size() != watch->estimate) {
+        if (!settled() && window.isVisible() && frameOnScreen(window).size() != watch->estimate) {
             if (placeByRules(window)) takeAlongThoseBeside(window);
             watch->estimate = frameOnScreen(window).size();
         }
         // Spread over the screen, it stands where the window manager spreads it.
         const bool spread = window.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
-        if (!done && platformMoves && platformMoves->movedElsewhere && window.isVisible() && !spread) {
+        if (platformMoves && platformMoves->movedElsewhere && window.isVisible() && !spread) {
             platformMoves->movedElsewhere = false;
             window.move(platformMoves->putAt);
         }
-        if (!done && settled() && window.isVisible() && !spread) {
+        if (settled() && window.isVisible() && !spread) {
             if (!platformMoves) lastDecoration() = decorationOf(window);
             const QRect frame = window.frameGeometry();
             const bool resized = frame.size() != watch->placedSize;
@@ -572,9 +595,12 @@ void watchWhileFramed(QWidget& window) {
                 watch->placedAt = window.frameGeometry().topLeft();
             }
         }
-        if (!done) return;
+        // A window never framed (no window manager) is given up after twenty seconds. The last tick
+        // looks at the window as every other did: a change that came just before it is not lost.
+        if (watch->framedTicks < 80 && watch->ticks < 800) return;
         poll->stop();
         poll->deleteLater();
+        keepWholeWhileShown(window);
     });
     poll->start(25);
 }

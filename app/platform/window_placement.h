@@ -138,6 +138,8 @@ void placeOnScreen(QWidget& window);
 // window covers where the screen has room; grown larger than the screen, it is first made as small
 // as the screen (its right and lower parts cut), as where placed. Otherwise its size is left as the
 // program made it. The window base asks it at each change of size; the main window sizes itself.
+// Once a window's placing is done, a change of its frame's size with no change of its own (framed
+// late, or framed anew: the grip the window manager adds to a window it may resize) is one too.
 void keepWholeAsResized(QWidget& window);
 
 // Places the windows shown before the main window, whose place beside it was not known then; the

@@ -714,6 +714,31 @@ TEST_F(LandscapeRenderTest, AHeightMapsBrightPartStandsHigherAndTheColourMapLies
     EXPECT_TRUE(near(none.pixel(kWidth / 2, 145), kClear));
 }
 
+TEST_F(LandscapeRenderTest, AGroundOfManyTilesIsOneDrawCallAndShowsEveryTileAtEveryDistance) {
+    // 257 samples a side: 64 tiles, rolling, so near and far tiles take different steps.
+    QImage heights = filled(256, 256, [](int x, int y) {
+        const int grey = 128 + static_cast<int>(60 * std::sin(x / 9.0) * std::cos(y / 13.0));
+        return QColor(grey, grey, grey);
+    });
+    ObjectId land = landscape(heights, filled(8, 8, [](int, int) { return QColor(60, 200, 60); }));
+    auto clearPixels = [](const QImage& p) {
+        int clear = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) clear += near(p.pixel(x, y), kClear) ? 1 : 0;
+        return clear;
+    };
+    // Looking down from high over the middle, then over a corner across the landscape: tiles at
+    // other steps, each time the whole view ground and one draw call.
+    const std::vector<std::pair<Vec3, Vec3>> cameras{{{0, 180, 0}, {0, 0, 1}}, {{-30, 170, -30}, {0, 0, 0}}};
+    for (const auto& [position, target] : cameras) {
+        engine->setCameraPosition(view, position);
+        engine->setCameraLookAt(view, target);
+        QImage above = frame([&] { engine->render(land); });
+        EXPECT_EQ(clearPixels(above), 0) << position.x << "," << position.y;
+        EXPECT_EQ(engine->drawCallsLastFrame(view), 1u) << position.x << "," << position.y;
+    }
+}
+
 TEST_F(RenderTest, AMiniMeshShowsItsSwitchedOnCopiesOnly) {
     QImage leaf(16, 16, QImage::Format_ARGB32);
     leaf.fill(QColor(40, 200, 40));

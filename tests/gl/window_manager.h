@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <csignal>
 #include <string>
 
 namespace zvtest {
@@ -34,6 +35,7 @@ public:
     }
     ~WindowManager() {
         if (process_.state() == QProcess::NotRunning) return;
+        letGo();  // a window manager held back ends only once let go
         process_.terminate();
         if (!process_.waitForFinished(5000)) process_.kill();
         process_.waitForFinished(5000);
@@ -43,6 +45,10 @@ public:
 
     // openbox manages the screen (false: it is not installed, or did not start).
     bool ready() const { return ready_; }
+    // Holds the window manager back (stopped) until letGo: what the program asks of it meanwhile it
+    // does late, all at once, as a window manager starved on a busy machine does.
+    void holdBack() const { ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP); }
+    void letGo() const { ::kill(static_cast<pid_t>(process_.processId()), SIGCONT); }
     // Why it is not ready, as openbox said it: what a failed test shows.
     std::string why() const {
         return "openbox (scripts/deps.sh) frames the windows as a desktop does; it did not start: " + complaint_;

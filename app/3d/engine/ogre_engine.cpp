@@ -324,6 +324,12 @@ unsigned OgreEngine3D::buffersClearedEachFrame(ViewportId id) const {
            ((cleared & Ogre::FBT_STENCIL) ? kStencilBuffer : 0u);
 }
 
+size_t OgreEngine3D::drawCallsLastFrame(ViewportId id) const {
+    auto it = renderer_->views.find(id);
+    if (it == renderer_->views.end() || !it->second.target) return 0;
+    return it->second.target->getStatistics().batchCount;
+}
+
 int OgreEngine3D::meshesWithShadowEdges() const {
     if (!renderer_->root) return 0;
     int built = 0;

@@ -49,6 +49,9 @@ public:
     unsigned buffersClearedEachFrame(ViewportId viewport) const;
     // How many of the renderer's meshes hold the edges that stencil shadows are cast from.
     int meshesWithShadowEdges() const;
+    // The draw calls the viewport's last drawn frame took (0 for no such viewport): each costs
+    // the software renderer's drawing thread far more than a few triangles.
+    size_t drawCallsLastFrame(ViewportId viewport) const;
 
     ViewportId createViewport(RenderHost& host, const std::string& name) override;
     void destroyViewport(ViewportId viewport) override;

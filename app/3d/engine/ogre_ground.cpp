@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "3d/engine/coordinates.h"
 #include "3d/engine/ground_tiles.h"
@@ -13,24 +14,55 @@ namespace zv::three_d {
 namespace {
 
 const char* const kGroup = Ogre::RGN_DEFAULT;
-static_assert((kGroundTileQuads + 1) * (kGroundTileQuads + 5) <= 0x10000, "a tile's vertices take 16-bit indices");
 
 Ogre::Vector3 ogreVector(const Vec3& v) { return {v.x, v.y, v.z}; }
 
-// One tile: its vertices once, and its triangles at every step from 1 up to the whole tile.
-class GroundTile final : public Ogre::SimpleRenderable {
+// The whole ground in one draw: every tile's vertices in one buffer, and one index list joining
+// each tile's triangles at the step its distance asks for, in tile order. A draw call costs the
+// software renderer's drawing thread far more than a tile's few triangles, and hundreds of tiles
+// drawn one by one took about a tenth of the room's frame. The list is written again only when a
+// tile's step changes.
+class GroundBatch final : public Ogre::SimpleRenderable {
 public:
-    GroundTile(const std::string& name, const HeightField& field, const LandscapePlacement& place,
-               const GroundTileSpan& span)
-        : Ogre::SimpleRenderable(name), quads_(span.quads) {
-        for (float grey : groundStepErrors(field, span)) errors_.push_back(grey * std::abs(place.scale.y));
-        buildVertices(field, place, span);
-        for (int step = 1; step <= quads_; step *= 2) steps_.push_back(indexData(groundTileIndices(quads_, step)));
+    GroundBatch(const std::string& name, const HeightField& field, const LandscapePlacement& place)
+        : Ogre::SimpleRenderable(name) {
+        mBox.setNull();
+        std::vector<float> data;
+        for (const GroundTileSpan& span : groundTiles(field.samples())) {
+            Tile tile;
+            tile.quads = span.quads;
+            tile.firstVertex = static_cast<uint32_t>(data.size() / kFloats);
+            for (float grey : groundStepErrors(field, span)) tile.errors.push_back(grey * std::abs(place.scale.y));
+            tile.box = appendVertices(data, field, place, span);
+            mBox.merge(tile.box);
+            if (!stepIndices_.count(tile.quads))
+                for (int step = 1; step <= tile.quads; step *= 2)
+                    stepIndices_[tile.quads].push_back(groundTileIndices(tile.quads, step));
+            tiles_.push_back(std::move(tile));
+        }
+        vertices_ = std::make_unique<Ogre::VertexData>();
+        vertices_->vertexStart = 0;
+        vertices_->vertexCount = data.size() / kFloats;
+        Ogre::VertexDeclaration* declaration = vertices_->vertexDeclaration;
+        declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+        declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+        declaration->addElement(0, 24, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
+        if (!data.empty()) {
+            auto buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+                kFloats * sizeof(float), vertices_->vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+            buffer->writeData(0, data.size() * sizeof(float), data.data(), true);
+            vertices_->vertexBufferBinding->setBinding(0, buffer);
+        }
+        indices_ = std::make_unique<Ogre::IndexData>();
+        indices_->indexStart = 0;
+        indices_->indexCount = 0;
         mRenderOp.operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
         mRenderOp.useIndexes = true;
         mRenderOp.vertexData = vertices_.get();
-        mRenderOp.indexData = steps_.front().get();
+        mRenderOp.indexData = indices_.get();
     }
+
+    int tileCount() const { return static_cast<int>(tiles_.size()); }
 
     Ogre::Real getSquaredViewDepth(const Ogre::Camera* camera) const override {
         return (mBox.getCenter() - camera->getDerivedPosition()).squaredLength();
@@ -40,31 +72,53 @@ public:
     void _notifyCurrentCamera(Ogre::Camera* camera) override {
         Ogre::SimpleRenderable::_notifyCurrentCamera(camera);
         const Ogre::Camera* lod = camera->getLodCamera();
-        const float distance =
-            std::max(0.0f, (mBox.getCenter() - lod->getDerivedPosition()).length() - getBoundingRadius());
         const Ogre::Viewport* viewport = camera->getViewport();
         const float height = viewport ? static_cast<float>(viewport->getActualHeight()) : 1024.0f;
         const float pixelsPerUnit = height / (2 * std::tan(lod->getFOVy().valueRadians() / 2));
-        const int step = groundTileStep(distance, errors_, pixelsPerUnit);
-        size_t level = 0;
-        while ((1 << (level + 1)) <= step && level + 1 < steps_.size()) ++level;
-        mRenderOp.indexData = steps_[level].get();
+        bool changed = indices_->indexCount == 0;
+        for (Tile& tile : tiles_) {
+            const float radius = tile.box.getHalfSize().length();
+            const float distance = std::max(0.0f, (tile.box.getCenter() - lod->getDerivedPosition()).length() - radius);
+            const int step = groundTileStep(distance, tile.errors, pixelsPerUnit);
+            const std::vector<std::vector<uint32_t>>& steps = stepIndices_[tile.quads];
+            size_t level = 0;
+            while ((1 << (level + 1)) <= step && level + 1 < steps.size()) ++level;
+            changed = changed || level != tile.level;
+            tile.level = level;
+        }
+        if (changed) writeIndices();
     }
 
 private:
-    void buildVertices(const HeightField& field, const LandscapePlacement& place, const GroundTileSpan& span) {
+    static constexpr size_t kFloats = 8;  // position, normal, picture place
+
+    struct Tile {
+        int quads = 1;
+        uint32_t firstVertex = 0;
+        Ogre::AxisAlignedBox box;
+        std::vector<float> errors;  // in world units, a step each
+        size_t level = 0;           // of the step drawn: 1, 2, 4 ... samples
+    };
+
+    // Appends a tile's vertices (as groundGridVertex and groundSkirtVertex number them) and
+    // answers the box round them.
+    static Ogre::AxisAlignedBox appendVertices(std::vector<float>& data, const HeightField& field,
+                                               const LandscapePlacement& place, const GroundTileSpan& span) {
         const int n = field.samples();
-        const int count = groundTileVertexCount(quads_);
-        std::vector<float> data(static_cast<size_t>(count) * 8, 0.0f);
+        const int quads = span.quads;
+        const size_t first = data.size();
+        data.resize(first + static_cast<size_t>(groundTileVertexCount(quads)) * kFloats, 0.0f);
         float low = field.grey(span.column, span.row), high = low;
-        for (int row = 0; row <= quads_; ++row)
-            for (int column = 0; column <= quads_; ++column) {
+        for (int row = 0; row <= quads; ++row)
+            for (int column = 0; column <= quads; ++column) {
                 const float grey = field.grey(span.column + column, span.row + row);
                 low = std::min(low, grey);
                 high = std::max(high, grey);
             }
         // Deep enough to fill the gap beside any coarser step of a neighbour.
         const float skirt = (high - low) * std::abs(place.scale.y) + 0.01f;
+        Ogre::AxisAlignedBox box;
+        box.setNull();
         auto write = [&](int vertex, int column, int row, float drop) {
             const int c = span.column + column, r = span.row + row;
             const float u = static_cast<float>(c) / static_cast<float>(n - 1);
@@ -73,50 +127,41 @@ private:
                           place.corner.z + v * place.depth()};
             const Ogre::Vector3 position = ogreVector(toRendererPosition(at));
             const Ogre::Vector3 normal = ogreVector(toRendererPosition(groundNormal(field, place, c, r)));
-            float* out = &data[static_cast<size_t>(vertex) * 8];
+            float* out = &data[first + static_cast<size_t>(vertex) * kFloats];
             out[0] = position.x, out[1] = position.y, out[2] = position.z;
             out[3] = normal.x, out[4] = normal.y, out[5] = normal.z;
             // The picture's first row lies at the least z.
             out[6] = u, out[7] = v;
-            mBox.merge(position);
+            box.merge(position);
         };
-        mBox.setNull();
-        for (int row = 0; row <= quads_; ++row)
-            for (int column = 0; column <= quads_; ++column) write(groundGridVertex(quads_, column, row), column, row, 0);
-        for (int along = 0; along <= quads_; ++along) {
-            write(groundSkirtVertex(quads_, 0, along), along, 0, skirt);
-            write(groundSkirtVertex(quads_, 1, along), along, quads_, skirt);
-            write(groundSkirtVertex(quads_, 2, along), 0, along, skirt);
-            write(groundSkirtVertex(quads_, 3, along), quads_, along, skirt);
+        for (int row = 0; row <= quads; ++row)
+            for (int column = 0; column <= quads; ++column) write(groundGridVertex(quads, column, row), column, row, 0);
+        for (int along = 0; along <= quads; ++along) {
+            write(groundSkirtVertex(quads, 0, along), along, 0, skirt);
+            write(groundSkirtVertex(quads, 1, along), along, quads, skirt);
+            write(groundSkirtVertex(quads, 2, along), 0, along, skirt);
+            write(groundSkirtVertex(quads, 3, along), quads, along, skirt);
         }
-        vertices_ = std::make_unique<Ogre::VertexData>();
-        vertices_->vertexStart = 0;
-        vertices_->vertexCount = static_cast<size_t>(count);
-        Ogre::VertexDeclaration* declaration = vertices_->vertexDeclaration;
-        declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
-        declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
-        declaration->addElement(0, 24, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
-        auto buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-            8 * sizeof(float), static_cast<size_t>(count), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-        buffer->writeData(0, data.size() * sizeof(float), data.data(), true);
-        vertices_->vertexBufferBinding->setBinding(0, buffer);
+        return box;
     }
 
-    static std::unique_ptr<Ogre::IndexData> indexData(const std::vector<uint32_t>& indices) {
-        std::vector<uint16_t> shorts(indices.begin(), indices.end());
-        auto out = std::make_unique<Ogre::IndexData>();
-        out->indexBuffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-            Ogre::HardwareIndexBuffer::IT_16BIT, shorts.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-        out->indexBuffer->writeData(0, shorts.size() * sizeof(uint16_t), shorts.data(), true);
-        out->indexStart = 0;
-        out->indexCount = shorts.size();
-        return out;
+    void writeIndices() {
+        std::vector<uint32_t> joined;
+        for (const Tile& tile : tiles_)
+            for (uint32_t index : stepIndices_[tile.quads][tile.level]) joined.push_back(tile.firstVertex + index);
+        if (joined.empty()) return;
+        Ogre::HardwareIndexBufferSharedPtr& buffer = indices_->indexBuffer;
+        if (!buffer || buffer->getNumIndexes() < joined.size())
+            buffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+                Ogre::HardwareIndexBuffer::IT_32BIT, joined.size(), Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
+        buffer->writeData(0, joined.size() * sizeof(uint32_t), joined.data(), true);
+        indices_->indexCount = joined.size();
     }
 
-    int quads_ = 1;
-    std::vector<float> errors_;  // in world units, a step each
+    std::vector<Tile> tiles_;
+    std::map<int, std::vector<std::vector<uint32_t>>> stepIndices_;  // a tile side's triangles at each step
     std::unique_ptr<Ogre::VertexData> vertices_;
-    std::vector<std::unique_ptr<Ogre::IndexData>> steps_;
+    std::unique_ptr<Ogre::IndexData> indices_;
 };
 
 }  // namespace
@@ -125,7 +170,7 @@ struct OgreGround::Parts {
     Ogre::SceneManager* scene = nullptr;
     Ogre::SceneNode* node = nullptr;
     Ogre::MaterialPtr material;
-    std::vector<std::unique_ptr<GroundTile>> tiles;
+    std::unique_ptr<GroundBatch> batch;
 };
 
 OgreGround::OgreGround(Ogre::SceneManager& scene, const std::string& name, const HeightField& field,
@@ -144,20 +189,16 @@ OgreGround::OgreGround(Ogre::SceneManager& scene, const std::string& name, const
     pass->setCullingMode(Ogre::CULL_NONE);
     parts_->material->load();
     parts_->node = scene.getRootSceneNode()->createChildSceneNode();
-    int number = 0;
-    for (const GroundTileSpan& span : groundTiles(field.samples())) {
-        auto tile = std::make_unique<GroundTile>(name + "/tile/" + std::to_string(number++), field, place, span);
-        tile->setMaterial(parts_->material);
-        tile->setCastShadows(false);
-        parts_->node->attachObject(tile.get());
-        parts_->tiles.push_back(std::move(tile));
-    }
+    parts_->batch = std::make_unique<GroundBatch>(name + "/tiles", field, place);
+    parts_->batch->setMaterial(parts_->material);
+    parts_->batch->setCastShadows(false);
+    parts_->node->attachObject(parts_->batch.get());
 }
 
 OgreGround::~OgreGround() {
     parts_->node->detachAllObjects();
     parts_->scene->destroySceneNode(parts_->node);
-    parts_->tiles.clear();
+    parts_->batch.reset();
     Ogre::MaterialManager::getSingleton().remove(parts_->material);
 }
 
@@ -174,6 +215,6 @@ void OgreGround::setPicture(const Ogre::TexturePtr& picture) {
 
 void OgreGround::setVisible(bool visible) { parts_->node->setVisible(visible); }
 
-int OgreGround::tileCount() const { return static_cast<int>(parts_->tiles.size()); }
+int OgreGround::tileCount() const { return parts_->batch->tileCount(); }
 
 }  // namespace zv::three_d

@@ -1,8 +1,8 @@
 // A landscape as OGRE draws it: tiles of the height field's grid with a normal at every sample,
 // lit per vertex by the scene's lights like every other object and coloured by one picture
 // stretched over the whole landscape. Each tile picks a coarser step the farther it lies from the
-// camera that draws it. One texture sample and no shader a pixel keep the software renderer fast
-// over a view filled with ground.
+// camera that draws it, and all tiles are one draw call. One texture sample and no shader a pixel
+// keep the software renderer fast over a view filled with ground.
 #pragma once
 
 #include <OGRE/OgrePrerequisites.h>

@@ -221,18 +221,32 @@ bool RecordingEngine3D::keepPresentedFrame() {
         const PixelSize size = v->host ? v->host->pixelSize() : PixelSize{};
         const uint64_t exposures = v->host ? v->host->exposures() : 0;
         draw = !v->lastPresented || !(*v->lastPresented == frame_) || v->sceneEditsShown != sceneEdits_ ||
-               !(v->sizeShown == size) || v->exposuresShown != exposures;
+               !(v->sizeShown == size) || v->exposuresShown != exposures || posesMovedIn(frame_, v->poseMovesShown);
         ++v->presents;
         if (draw) {
             ++v->framesDrawn;
             v->lastPresented = frame_;
             v->sceneEditsShown = sceneEdits_;
+            v->poseMovesShown = poseMoves_;
             v->sizeShown = size;
             v->exposuresShown = exposures;
         }
     }
     frame_ = emptyFrame(active_, frame_.clearColor);
     return draw;
+}
+
+bool RecordingEngine3D::posesMovedIn(const FrameState& frame, uint64_t shown) const {
+    if (poseMoves_ == shown) return false;
+    const auto movedSince = [&](ObjectId id) {
+        const ObjectState* o = object(id);
+        return o && o->poseMoved > shown;
+    };
+    for (ObjectId id : frame.objects) {
+        const ObjectState* o = object(id);
+        if (o && (o->poseMoved > shown || (o->skeletonOwner && movedSince(o->skeletonOwner)))) return true;
+    }
+    return false;
 }
 
 void RecordingEngine3D::shutDown() {
@@ -753,10 +767,11 @@ void RecordingEngine3D::advanceAnimations(float seconds) {
         const float blendFrame = a.blendingFromModelFrame();
         const float blendWeight = a.blendWeight();
         a.advance(seconds);
-        // A pose that moved is a change; one held (at a range's end, or stopped) is not.
+        // A pose that moved is a change to the frames that show it; one held (at a range's end,
+        // or stopped) is not.
         if (a.frame() != frame || a.blendingFrom() != blendingFrom || a.blendingFromModelFrame() != blendFrame ||
             a.blendWeight() != blendWeight)
-            ++sceneEdits_;
+            o.poseMoved = ++poseMoves_;
     }
 }
 

@@ -62,6 +62,8 @@ struct ObjectState {
     ObjectId skeletonOwner = 0;  // the actor whose skeleton this one follows
     std::map<int, Vec3> manualBones;
     AnimationPlayer animation;
+    // The engine's pose-move count when the animation last moved this actor's pose (0: never).
+    uint64_t poseMoved = 0;
     // Landscapes: the ground (shared, never changed once made) and its chunks a side.
     std::shared_ptr<const HeightField> ground;
     int chunks = 0;
@@ -121,8 +123,9 @@ struct ViewportState {
     CameraState camera;
     std::optional<FrameState> lastPresented;
     // What the picture on screen was drawn from, beside the frame: the scene's edit count, the
-    // window's size and its exposures then.
+    // pose-move count, the window's size and its exposures then.
     uint64_t sceneEditsShown = 0;
+    uint64_t poseMovesShown = 0;
     PixelSize sizeShown;
     uint64_t exposuresShown = 0;
     // Presents, and those that drew a new picture (the others showed the same one again).
@@ -313,6 +316,9 @@ protected:
     // The bookkeeping of a present: the frame in progress becomes the viewport's last presented;
     // true when it is to be drawn (it differs from the picture shown, or nothing is shown yet).
     bool keepPresentedFrame();
+    // Whether an actor the frame shows (or the skeleton one follows) moved its pose since the
+    // pose-move count `shown`.
+    bool posesMovedIn(const FrameState& frame, uint64_t shown) const;
 
 private:
     // A call that may change the scene (counted in sceneEdits), and one that only builds the
@@ -350,6 +356,9 @@ private:
     int32_t nextId_ = 1;
     ViewportId active_ = 0;
     uint64_t sceneEdits_ = 0;
+    // Poses moved by animations, counted apart from the other edits: an actor kept built for a
+    // view that is closed goes on playing, and only a frame that shows it is drawn anew for that.
+    uint64_t poseMoves_ = 0;
     FrameState frame_;
     float lastFrameMs_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastPresent_;

@@ -266,6 +266,7 @@ TEST(RecordingEngine, AFrameShowingThePictureOnScreenAgainIsNotDrawn) {
         TextureId sky = engine.createTexture(QImage(2, 2, QImage::Format_ARGB32), "sky");
         FontId font = engine.createFont("fulloutmessage", {"DejaVu Sans", 12});
         ObjectId body = engine.createActor("body");
+        ObjectId elsewhere = engine.createActor("walker");  // built for a view that is closed
         ObjectId grass = engine.createMiniMesh(4, "grass");
         MaterialId skin = engine.createMaterial("skin");
         LightId sun = engine.createPointLight({0, 100, 0}, {1, 1, 1, 1}, 1000, "sun");
@@ -319,6 +320,11 @@ TEST(RecordingEngine, AFrameShowingThePictureOnScreenAgainIsNotDrawn) {
              s.frame();  // the range's start is shown
              s.engine.advanceAnimations(0.1f);
          }, true},
+        {"an animation playing in an actor the view does not show", [](Scene& s) {
+             s.engine.playAnimationRange(s.elsewhere, s.engine.addAnimationRange(s.elsewhere, 0, 100, "idle"));
+             s.frame();
+             s.engine.advanceAnimations(0.1f);
+         }, false},
         {"the window resized", [](Scene& s) { s.host.size = {401, 300}; }, true},
         {"the window exposed", [](Scene& s) { ++s.host.exposed; }, true},
     };

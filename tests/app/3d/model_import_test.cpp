@@ -270,6 +270,46 @@ TEST(ModelImport, GarmentsFollowABodySkeletonByBoneNames) {
     EXPECT_EQ(e.currentAnimationName(bodyActor), "turn");
 }
 
+// A garment is posed by the skeleton it follows: the skeleton's animation draws the garment's view
+// anew even when that view shows the garment alone, and an actor of no frame draws none.
+TEST(SkeletonBinding, AViewIsDrawnAnewWhenTheSkeletonItsActorFollowsMoves) {
+    struct Host final : RenderHost {
+        uint64_t nativeWindow() override { return 0; }
+        PixelSize pixelSize() override { return {400, 300}; }
+    } host;
+    TempFolder folder;
+    GridModel model;
+    model.skeleton = true;
+    model.animation = true;
+    zvtest::writeGrid(folder.path(), "body.x", model);
+    RecordingEngine3D engine;
+    const ViewportId view = engine.createViewport(host, "Zuva3DB");
+    const ObjectId body = engine.createActor("body"), shirt = engine.createActor("shirt"),
+                   unseen = engine.createActor("unseen");
+    for (ObjectId a : {body, shirt, unseen}) ASSERT_TRUE(engine.loadModel(a, folder.file("body.x")));
+    engine.bindToSkeleton(shirt, body);
+    ASSERT_EQ(engine.object(shirt)->skeletonOwner, body);
+    engine.playAnimationRange(unseen, engine.addAnimationRange(unseen, 0, 4800, "turn"));
+    const auto frame = [&] {
+        engine.setActiveViewport(view);
+        engine.clear(0);
+        engine.render(shirt);
+        engine.present();
+    };
+    frame();
+    const int64_t drawn = engine.viewport(view)->framesDrawn;
+    engine.advanceAnimations(0.1f);
+    frame();
+    EXPECT_EQ(engine.viewport(view)->framesDrawn, drawn) << "drawn for an actor it does not show";
+    engine.playAnimationRange(body, engine.addAnimationRange(body, 0, 4800, "turn"));
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        engine.advanceAnimations(0.1f);
+        frame();
+    }
+    EXPECT_EQ(engine.viewport(view)->framesDrawn, drawn + 4);
+}
+
 TEST(SkeletonBinding, AnActorCannotFollowOneThatFollowsIt) {
     zvtest::TempFolder folder;
     zvtest::GridModel model;

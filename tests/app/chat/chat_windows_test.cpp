@@ -701,17 +701,19 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
 TEST_F(ChatWindows, TheTimeLimitReachesARunningSearchThroughTheEventPump) {
     MainWindow& main = shownMain();
     zv::programState().replyTimeLimitSeconds = 1;
-    QElapsedTimer searching;
+    QElapsedTimer sinceReturn;
     qint64 forcedAfter = -1;
     bool forced = false;
     // A search that only ends when told to, draining the event queue as the engine does.
     engine.duringSearch = [&] {
-        searching.start();
         const int before = engine.count("ForceReturn");
         forced = zvtest::waitUntil([&] { return engine.count("ForceReturn") > before; }, 60000);
-        forcedAfter = searching.elapsed();
+        forcedAfter = sinceReturn.elapsed();
     };
     engine.replies = {"Best so far."};
+    // Counted from the Return that starts the limit's timer: on a busy machine the search itself may
+    // start a good part of that second later.
+    sinceReturn.start();
     typeAndEnter(main.inputBox, "think about it");
     ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "Best so far."; }, 90000));
     EXPECT_TRUE(forced);

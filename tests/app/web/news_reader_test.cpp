@@ -238,11 +238,12 @@ TEST_F(NewsReaderTest, APictureThatCannotBeHadLeavesTheOldFileAndTheDefaultPictu
 
 TEST_F(NewsReaderTest, EachReadingHasItsOwnTimeOut) {
     LocalHttpServer::Response slow = served(article());
-    slow.delayMs = 400;
+    slow.delayMs = 2500;
     server.route("/slow", slow);
     server.route("/fast", served(article()));
     const auto listed = loadFeed(item("Slow story", link("/slow")) + item("Fast story", link("/fast")));
-    reader.readingTimeLimitMs = 100;
+    // Room enough for the fast reading on a busy machine; the slow one is far past it.
+    reader.readingTimeLimitMs = 1000;
     read(0, listed[0]);
     read(1, listed[1]);
     ASSERT_EQ(screen.spoken.size(), 2u);

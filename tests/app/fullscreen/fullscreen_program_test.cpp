@@ -801,6 +801,13 @@ protected:
         box->window()->activateWindow();
         box->setFocus();
     }
+    // The main window as the start-up load sizes it: its chat panel, under the scene, in the window.
+    static void sizedAsAtStartUp() { mainWindow().applyBuiltInLayout(); }
+    // Shown to the user: its window shows it, and within the window's bounds.
+    static bool inSight(const QWidget* box) {
+        const QRect inWindow(box->mapTo(box->window(), QPoint(0, 0)), box->size());
+        return box->isVisible() && box->window()->rect().contains(inWindow);
+    }
     std::vector<QWidget*> sendingBoxes() {
         std::vector<QWidget*> editable;
         for (QWidget* widget : QApplication::allWidgets()) {
@@ -890,6 +897,7 @@ TEST_F(EveryBoxThatSendsALine, SendsEachLineWholeAndInOrder) {
 // user types next goes on into the line, and Return sends it. Every read-only text that takes a
 // click in a window with such a box, found from the window's widgets, goes through the case.
 TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
+    sizedAsAtStartUp();
     const std::vector<QWidget*> boxes = sendingBoxes();
     std::set<std::string> clickedIn;
     for (QWidget* box : boxes) {
@@ -899,7 +907,7 @@ TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
             auto* rich = qobject_cast<QTextEdit*>(widget);
             auto* line = qobject_cast<QLineEdit*>(widget);
             const bool isReadOnly = (plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || (line && line->isReadOnly());
-            if (isReadOnly && widget->isVisible() && (widget->focusPolicy() & Qt::ClickFocus)) readOnly.push_back(widget);
+            if (isReadOnly && inSight(widget) && (widget->focusPolicy() & Qt::ClickFocus)) readOnly.push_back(widget);
         }
         for (QWidget* text : readOnly) {
             const std::string window = box->window()->metaObject()->className();
@@ -924,44 +932,48 @@ TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
 }
 
 // A box one line high, as the skins draw the main window's, shows the line being typed as it wraps
-// past the box's width, in the user's font at any size: the text cursor's line is in sight.
+// past the box's width, in the user's font at any size: the text cursor's line is in sight. Every
+// box that sends a line and shows it to the user goes through the case, with the chat in the main
+// window and detached; a box the window draws the line of itself (the full screen's, the room's)
+// is never on screen.
 TEST_F(EveryBoxThatSendsALine, ShowsTheWrappedLineBeingTypedInABoxOneLineHigh) {
+    sizedAsAtStartUp();
     const std::vector<QWidget*> boxes = sendingBoxes();
-    int tried = 0;
-    for (const bool detached : {false, true})
-    for (QWidget* box : boxes) {
+    std::set<std::string> tried;
+    for (const bool detached : {false, true}) {
         if (detached) chatWindow().detachFrom(mainWindow());
         else chatWindow().attachTo(mainWindow());
-        auto* plain = qobject_cast<QPlainTextEdit*>(box);
-        // A hidden box the window draws the line of (the full screen's) shows no text of its own.
-        if (!plain || !plain->isVisible()) continue;
-        const QRect inWindow(plain->mapTo(plain->window(), QPoint(0, 0)), plain->size());
-        if (!plain->window()->rect().intersects(inWindow)) continue;
-        const QFont before = plain->font();
-        const QSize size = plain->size();
-        plain->resize(std::min(size.width(), 200), 23);
-        for (const double points : {9.75, 10.0, 14.0, 20.0}) {
-            SCOPED_TRACE(std::string(box->window()->metaObject()->className()) + " at " + std::to_string(points) + " points");
-            QFont font("Arial");
-            font.setPointSizeF(points);
-            plain->setFont(font);
+        const std::string place = detached ? " with the chat detached" : " with the chat in the main window";
+        for (QWidget* box : boxes) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            if (!plain || !inSight(plain)) continue;
+            const std::string name = box->window()->metaObject()->className() + place;
+            tried.insert(name);
+            const QFont before = plain->font();
+            const QSize size = plain->size();
+            plain->resize(std::min(size.width(), 200), 23);
+            for (const double points : {9.75, 10.0, 14.0, 20.0}) {
+                SCOPED_TRACE(name + " at " + std::to_string(points) + " points");
+                QFont font("Arial");
+                font.setPointSizeF(points);
+                plain->setFont(font);
+                clear(box);
+                giveKeyboardTo(box);
+                for (const char key : std::string("the quick brown fox jumps over the lazy dog and on and on"))
+                    QTest::keyClick(box->window()->windowHandle(), key);
+                QApplication::processEvents();
+                const QRect viewport = plain->viewport()->rect(), cursor = plain->cursorRect();
+                ASSERT_GT(plain->document()->lineCount(), 1) << "the line wraps";
+                const QPoint cursorMiddle(cursor.x(), cursor.top() + std::min(cursor.height(), viewport.height()) / 2);
+                EXPECT_TRUE(viewport.contains(cursorMiddle))
+                    << "cursor at " << cursor.y() << ", " << cursor.height() << " high, in a view " << viewport.height() << " high";
+            }
+            plain->setFont(before);
+            plain->resize(size);
             clear(box);
-            giveKeyboardTo(box);
-            for (const char key : std::string("the quick brown fox jumps over the lazy dog and on and on"))
-                QTest::keyClick(box->window()->windowHandle(), key);
-            QApplication::processEvents();
-            const QRect viewport = plain->viewport()->rect(), cursor = plain->cursorRect();
-            ASSERT_GT(plain->document()->lineCount(), 1) << "the line wraps";
-            const QPoint cursorMiddle(cursor.x(), cursor.top() + std::min(cursor.height(), viewport.height()) / 2);
-            EXPECT_TRUE(viewport.contains(cursorMiddle)) << "cursor at " << cursor.y() << ", " << cursor.height() << " high, in a view "
-                                                         << viewport.height() << " high";
-            ++tried;
         }
-        plain->setFont(before);
-        plain->resize(size);
-        clear(box);
     }
-    EXPECT_EQ(tried, 8);  // the main window's box with the chat in it, and the detached chat's
+    EXPECT_EQ(tried, (std::set<std::string>{"MainWindow with the chat in the main window", "ChatWindow with the chat detached"}));
 }
 
 // Keys typed while her greeting is still to come (the chat as it appears on a first start) are kept

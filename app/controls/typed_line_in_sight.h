@@ -1,4 +1,4 @@
-// A box the user types a line into keeps the line she types in sight, however low the box: a box
+// A box the user types a line into keeps the line being typed in sight, however low the box: a box
 // one line high shows the wrapped line the text cursor is on, as it wraps.
 #pragma once
 

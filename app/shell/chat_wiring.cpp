@@ -254,9 +254,9 @@ private:
     std::function<void()> onReturn_;
 };
 
-// Her replies beside the box: a click there selects her words without keeping the keys she types
-// next, which go on into the box, and the keyboard with them. Only the keys that copy or select her
-// words, and the modifiers they are pressed with, stay there.
+// Her replies beside the box: a click there selects her words without keeping the keys the user
+// types next, which go on into the box, and the keyboard with them. Only the keys that copy or
+// select her words, and the modifiers they are pressed with, stay there.
 class TypingPassedOn : public QObject {
 public:
     TypingPassedOn(QObject* parent, QWidget* box) : QObject(parent), box_(box) {}

@@ -151,12 +151,9 @@ three_d::PreparationList hairFilesToPrepare() {
         for (const char* file : {"HA1.x", "HA1BT.x"}) list.model(avatarFile(file));
         for (const char* file : {"HA1.x", "HA1BT.x"}) list.positions(avatarFile(file));
     }
-    const ColorPicture* girl = findColor(kGirlColors, "blond");
-    list.picture(avatarFile(girl->pictures[0]));
-    list.picture(avatarFile(kGirlStyleMaps[0]));
+    list.combination(avatarFile(findColor(kGirlColors, "blond")->pictures[0]), avatarFile(kGirlStyleMaps[0]));
     for (const HairSpec& spec : kBoyHair) list.model(avatarFile(spec.file));
-    list.picture(avatarFile(kBoyStyleMaps[0]));
-    list.picture(avatarFile(findColor(kBoyColors, "blond")->pictures[0]));
+    list.combination(avatarFile(findColor(kBoyColors, "blond")->pictures[0]), avatarFile(kBoyStyleMaps[0]));
     return list;
 }
 

@@ -1049,8 +1049,15 @@ void OgreEngine3D::deleteTexture(TextureId id) {
 
 TextureId OgreEngine3D::combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) {
     TextureId id = RecordingEngine3D::combineColorAndAlpha(color, alpha, name);
-    if (const TextureState* t = texture(id); t && renderer_->root)
-        renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+    const TextureState* t = texture(id);
+    if (!t || !renderer_->root) return id;
+    // A combination made ahead has its texture made ahead too.
+    Ogre::TexturePtr made = renderer_->madeTextureOf(*this, id, *t);
+    if (!made) {
+        made = uploadPicture(numbered("texture", id), t->picture);
+        ++renderer_->uploadedAtLoads;
+    }
+    renderer_->textures[id] = made;
     return id;
 }
 

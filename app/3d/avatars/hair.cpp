@@ -157,6 +157,16 @@ three_d::PreparationList hairFilesToPrepare() {
     return list;
 }
 
+three_d::PreparationList hairLookFilesToPrepare(int girlType, const std::string& girlColor, int boyType,
+                                                const std::string& boyColor) {
+    three_d::PreparationList list;
+    if (const ColorPicture* girl = findColor(kGirlColors, lowerCase(girlColor)))
+        list.combination(avatarFile(girl->pictures[styleIndex(girlType)]), avatarFile(kGirlStyleMaps[styleIndex(girlType)]));
+    if (const ColorPicture* boy = findColor(kBoyColors, lowerCase(boyColor)))
+        list.combination(avatarFile(boy->pictures[styleIndex(boyType)]), avatarFile(kBoyStyleMaps[styleIndex(boyType)]));
+    return list;
+}
+
 void changeGirlHair(Engine3D& engine, const std::string& color) {
     AvatarHair& hair = avatarState().girlHair;
     hair.color = lowerCase(color);

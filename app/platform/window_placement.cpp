@@ -183,7 +183,6 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
     if (placing.kind == Kind::BesideTheMain && !now.main.isValid()) return std::nullopt;
     PlacementRules rules{.frame = frame, .screen = now.screen, .never = placing.never, .keepClear = placing.keepClear, .open = placing.open};
     if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
-    rules.never.insert(rules.never.end(), now.othersNeverCover.begin(), now.othersNeverCover.end());
     rules.keepClear.insert(rules.keepClear.end(), now.othersKeepClear.begin(), now.othersKeepClear.end());
     if (placing.clearOfTheMain && now.main.isValid()) rules.keepClear.push_back(now.main);
     if (placing.clearOfTheMain) rules.keepClear.insert(rules.keepClear.end(), now.besideTheMain.begin(), now.besideTheMain.end());
@@ -326,24 +325,16 @@ PlacingRules* placingRulesOf(const QWidget& window) {
 }
 
 constexpr const char* kKeptClear = "zv-kept-clear";
-constexpr const char* kNeverCovered = "zv-never-covered";
 
 class KeptClear : public QObject {
 public:
-    KeptClear(QWidget& window, const char* name, std::function<std::vector<QRect>()> areas) : QObject(&window), areas(std::move(areas)) {
-        setObjectName(name);
+    KeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) : QObject(&window), areas(std::move(areas)) {
+        setObjectName(kKeptClear);
     }
     std::function<std::vector<QRect>()> areas;
 };
 
-KeptClear* keptClearOf(const QWidget& window, const char* name = kKeptClear) {
-    return window.findChild<KeptClear*>(name, Qt::FindDirectChildrenOnly);
-}
-
-void setAreas(QWidget& window, const char* name, std::function<std::vector<QRect>()> areas) {
-    if (KeptClear* kept = keptClearOf(window, name)) kept->areas = std::move(areas);
-    else new KeptClear(window, name, std::move(areas));
-}
+KeptClear* keptClearOf(const QWidget& window) { return window.findChild<KeptClear*>(kKeptClear, Qt::FindDirectChildrenOnly); }
 
 Placing placingOf(const QWidget& window) {
     if (PlacingRules* rules = placingRulesOf(window); rules && rules->placing) return rules->placing();
@@ -367,11 +358,10 @@ ScreenNow screenNow(const QWidget& window) {
         // A window that still owes its place does not stand where it will: it keeps clear of this one
         // once placed.
         if (w == &window || !countsAsOpen(*w) || w->property(kPlaceOwed).toBool()) continue;
-        for (const auto& [name, into] : {std::pair{kKeptClear, &now.othersKeepClear}, std::pair{kNeverCovered, &now.othersNeverCover}})
-            if (KeptClear* kept = keptClearOf(*w, name); kept && kept->areas) {
-                const std::vector<QRect> areas = kept->areas();
-                into->insert(into->end(), areas.begin(), areas.end());
-            }
+        if (KeptClear* kept = keptClearOf(*w); kept && kept->areas) {
+            const std::vector<QRect> areas = kept->areas();
+            now.othersKeepClear.insert(now.othersKeepClear.end(), areas.begin(), areas.end());
+        }
         if (w == anchor.window) continue;
         now.others.push_back(frameOnScreen(*w));
         if (!placingRulesOf(*w)) continue;
@@ -386,8 +376,7 @@ ScreenNow screenNow(const QWidget& window) {
             return std::tuple(a.y(), a.x(), a.height(), a.width()) < std::tuple(b.y(), b.x(), b.height(), b.width());
         });
     };
-    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear, &now.othersNeverCover})
-        inOrder(*rects);
+    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear}) inOrder(*rects);
     return now;
 }
 
@@ -623,9 +612,10 @@ void setPlacing(QWidget& window, std::function<Placing()> placing) {
     else new PlacingRules(window, std::move(placing));
 }
 
-void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) { setAreas(window, kKeptClear, std::move(areas)); }
-
-void setNeverCovered(QWidget& window, std::function<std::vector<QRect>()> areas) { setAreas(window, kNeverCovered, std::move(areas)); }
+void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) {
+    if (KeptClear* kept = keptClearOf(window)) kept->areas = std::move(areas);
+    else new KeptClear(window, std::move(areas));
+}
 
 std::vector<QRect> keptClearAreas(const QWidget& window) {
     KeptClear* kept = keptClearOf(window);

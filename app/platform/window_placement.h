@@ -110,9 +110,6 @@ struct ScreenNow {
     // What of the other windows shown no window covers where the screen leaves room: the buttons a
     // window opens the others with (setKeptClear).
     std::vector<QRect> othersKeepClear{};
-    // What of the other windows shown no window covers where the screen has room: their title bars
-    // and menus (setNeverCovered).
-    std::vector<QRect> othersNeverCover{};
 };
 
 // The one set of rules a window is placed by: its own and what every window keeps to. None: the
@@ -127,9 +124,6 @@ bool hasPlacing(const QWidget& window);
 // buttons that open the others), in screen coordinates, asked afresh at each placing.
 void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
 std::vector<QRect> keptClearAreas(const QWidget& window);
-// What of the window no window placed while it shows covers where the screen has room for it off
-// them (its title bar with its buttons, its menu), in screen coordinates, asked afresh at each placing.
-void setNeverCovered(QWidget& window, std::function<std::vector<QRect>()> areas);
 
 // Places the window now by its rules (a window larger than the screen's free area made as small as
 // that area first, its right and lower parts cut, so it stands whole on the screen) and watches it while the window manager frames it (two seconds

@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <algorithm>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
@@ -55,14 +54,6 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
     zv::setKeptClear(*this, [this] { return std::vector<QRect>{zv::frameOnScreen(*this)}; });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");
-    // Her title bar with its buttons and her Menu are never covered where the screen has room.
-    zv::setNeverCovered(*this, [this] {
-        const QRect frame = zv::frameOnScreen(*this);
-        const int clientTop = mapToGlobal(QPoint(0, 0)).y();
-        const QRect menu = menuBar->actionGeometry(viewMenu->menuAction());
-        return std::vector<QRect>{QRect(frame.left(), frame.top(), frame.width(), std::max(1, clientTop - frame.top())),
-                                  QRect(menuBar->mapToGlobal(menu.topLeft()), menu.size())};
-    });
     struct Item {
         const char* caption;
         const char* handler;

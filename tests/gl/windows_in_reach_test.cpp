@@ -278,30 +278,6 @@ TEST_P(WindowsInReach, TheWindowOpenedOrClickedLastStandsInFrontAndTheMainWindow
     EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
 }
 
-// The head opened from the Menu shows the detached chat too: it stands off the head's title bar
-// (its minimise, maximise and close buttons) and the head's Menu, all of which stay in sight.
-TEST_P(WindowsInReach, TheHeadOpenedFromTheMenuKeepsItsTitleBarAndMenuInSightOfTheChatItShows) {
-    Desktop desktop(GetParam());
-    ASSERT_TRUE(desktop.ready()) << desktop.why();
-    ASSERT_TRUE(settled(desktop, Desktop::kMainTitle).has_value()) << zvtest::describe(desktop.view().stacking());
-    ASSERT_NO_FATAL_FAILURE(choose(desktop, "Heads 3D"));
-    std::optional<ShownWindow> head = shownAndSettled(desktop, "Zuva 3D Beta", kThreeDStartMs);
-    ASSERT_TRUE(head.has_value()) << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
-    ASSERT_TRUE(shownAndSettled(desktop, "Zuva").has_value()) << "the chat did not show\n" << zvtest::describe(desktop.view().stacking());
-    head = settled(desktop, "Zuva 3D Beta");
-    ASSERT_TRUE(head.has_value());
-    // Every point of the title bar the screen shows, the buttons at its right end included.
-    const int titleBar = head->clientRect.top() - head->frameRect.top();
-    ASSERT_GT(titleBar, 0) << "the head is not framed: " << zvtest::describe(*head);
-    const QRect shown = head->frameRect.intersected(desktop.screen());
-    std::vector<ShownThere> inSight;
-    for (int x = shown.right() - 4; x > shown.left(); x -= 12)
-        inSight.push_back({{x, head->frameRect.top() + titleBar / 2}, "Zuva 3D Beta", "its title bar"});
-    inSight.push_back({head->clientRect.topLeft() + QPoint(20, 8), "Zuva 3D Beta", "its Menu"});
-    expectShownAfterAWhile(desktop, inSight, "the head opened from the Menu");
-    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
-}
-
 // The narrow screens, landscape and portrait.
 INSTANTIATE_TEST_SUITE_P(NarrowScreens, WindowsInReach, testing::Values(QSize(800, 600), QSize(768, 1024)),
                          [](const testing::TestParamInfo<QSize>& info) {

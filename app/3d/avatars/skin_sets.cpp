@@ -18,7 +18,7 @@ using three_d::kAllGroups;
 
 namespace {
 
-constexpr const char* kOwner = "RoomAvatars";
+constexpr const char* kSkinSetsOwner = "RoomAvatars";
 constexpr std::string_view kFaceKey = "FaceTexture=";
 constexpr std::string_view kBodyKey = "BodyTexture=";
 
@@ -82,7 +82,7 @@ void replace(Engine3D& engine, TextureId& texture) {
 SkinSet parseSkinSet(std::string_view text) { return {pictureName(text, kFaceKey), pictureName(text, kBodyKey)}; }
 
 void changeGirlTextures(Engine3D& engine, const std::string& setName) {
-    guarded(kOwner, "changeGirlTextures", [&] {
+    guarded(kSkinSetsOwner, "changeGirlTextures", [&] {
         AvatarState& s = avatarState();
         bool there = false;
         const std::optional<std::string> text = readSetFile(kGirlSetFolder, setName, ".grl", {kFaceKey, kBodyKey}, there);
@@ -104,7 +104,7 @@ void changeGirlTextures(Engine3D& engine, const std::string& setName) {
 }
 
 void changeBoyTextures(Engine3D& engine, const std::string& setName) {
-    guarded(kOwner, "changeBoyTextures", [&] {
+    guarded(kSkinSetsOwner, "changeBoyTextures", [&] {
         AvatarState& s = avatarState();
         bool there = false;
         const std::optional<std::string> text = readSetFile(kBoySetFolder, setName, ".boy", {kBodyKey}, there);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -16,8 +17,49 @@
 
 namespace zvbench {
 
+// The window size a bench draws at: ZV_BENCH_SIZE=WIDTHxHEIGHT in the environment, else the
+// bench's own (each 3D view is asked to keep its rate at 800 x 600 and at 1280 x 1024).
+struct BenchSize {
+    int width;
+    int height;
+};
+
+// One side of a size: a whole number of pixels from 1 to 16384, read from `text` up to `end`.
+inline bool sizeSide(const char* text, const char* end, int& side) {
+    if (text == end || *text < '0' || *text > '9' || end - text > 5) return false;
+    side = 0;
+    for (const char* c = text; c != end; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        side = side * 10 + (*c - '0');
+    }
+    return side >= 1 && side <= 16384;
+}
+
+inline bool parseBenchSize(const char* text, BenchSize& size) {
+    const char* cross = std::strchr(text, 'x');
+    return cross && sizeSide(text, cross, size.width) && sizeSide(cross + 1, cross + std::strlen(cross), size.height);
+}
+
+// A mistyped size would otherwise be timed at the bench's own size and read as the one asked for.
+inline void refuseMistypedBenchSize() {
+    const char* asked = std::getenv("ZV_BENCH_SIZE");
+    BenchSize size{};
+    if (!asked || parseBenchSize(asked, size)) return;
+    std::fprintf(stderr, "ZV_BENCH_SIZE=\"%s\" is not a window size: WIDTHxHEIGHT in pixels is expected, "
+                 "each side from 1 to 16384, as in 800x600\n", asked);
+    std::exit(2);
+}
+
+inline BenchSize benchSize(int width, int height) {
+    refuseMistypedBenchSize();
+    BenchSize size{width, height};
+    if (const char* asked = std::getenv("ZV_BENCH_SIZE")) parseBenchSize(asked, size);
+    return size;
+}
+
 // The engine, or null after saying why on standard error (no X server, no GL renderer).
 inline std::unique_ptr<zv::three_d::OgreEngine3D> startEngine() {
+    refuseMistypedBenchSize();
     std::string why;
     std::unique_ptr<zv::three_d::OgreEngine3D> engine = zv::three_d::OgreEngine3D::create(why);
     if (!engine) {
@@ -35,19 +77,6 @@ inline void showView(zv::three_d::OgreView& view, int width, int height) {
     for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
 }
 
-// The window size a bench draws at: ZV_BENCH_SIZE=WIDTHxHEIGHT in the environment, else the
-// bench's own (each 3D view is asked to keep its rate at 800 x 600 and at 1280 x 1024).
-struct BenchSize {
-    int width;
-    int height;
-};
-inline BenchSize benchSize(int width, int height) {
-    BenchSize size{width, height};
-    if (const char* asked = std::getenv("ZV_BENCH_SIZE"))
-        if (std::sscanf(asked, "%dx%d", &size.width, &size.height) != 2 || size.width < 1 || size.height < 1)
-            size = {width, height};
-    return size;
-}
 
 // Wall time and processor time (every thread of the process, the renderer's included) from the
 // start to the report: the rate a view reaches, and what each frame costs the machine.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPointer>
 #include <QTime>
@@ -21,6 +22,7 @@
 #include "chat/replace_reply_window.h"
 #include "controls/keys_pressed_here.h"
 #include "controls/storable_text.h"
+#include "controls/typed_line_in_sight.h"
 #include "shell/dream_view_wiring.h"
 #include "shell/fullscreen_wiring.h"
 #include "shell/main_window.h"
@@ -28,6 +30,7 @@
 #include "personality/mind_tuning_window.h"
 #include "personality/related_words_window.h"
 #include "platform/engine.h"
+#include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
@@ -251,8 +254,34 @@ private:
     std::function<void()> onReturn_;
 };
 
-// Hooks one input box to the turn's input steps: the line Return ends and its changes.
-void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box) {
+// Her replies beside the box: a click there selects her words without keeping the keys the user
+// types next, which go on into the box, and the keyboard with them. Only the keys that copy or
+// select her words, and the modifiers they are pressed with, stay there.
+class TypingPassedOn : public QObject {
+public:
+    TypingPassedOn(QObject* parent, QWidget* box) : QObject(parent), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QObject::eventFilter(watched, event);
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const bool modifierOnly = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control || key.key() == Qt::Key_Alt ||
+                                  key.key() == Qt::Key_Meta || key.key() == Qt::Key_AltGr;
+        if (!box_ || modifierOnly || key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll)) return false;
+        zv::passKeyOn(*box_, key);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> box_;
+};
+
+// Hooks one input box to the turn's input steps: the line Return ends and its changes; the keys
+// typed into her replies beside it go on into it.
+void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box, QPlainTextEdit* replies) {
+    replies->installEventFilter(new TypingPassedOn(owner, edit));
+    // A box one line high shows the line as it wraps.
+    zv::keepTypedLineInSight(edit);
     // The keys typed the moment the window shows go into the box, not into her reply box before it.
     edit->setFocus();
     // The line is learnt into the memory file, which has no place for some letters.
@@ -313,14 +342,14 @@ ChatWindowControls::ChatWindowControls(ChatWindow& chat) : QObject(&chat) {
 
 void attachToMainWindow(MainWindow& main) {
     mainControls = new MainChatControls(main);
-    hookInputBox(mainControls, "MainWindow", main.inputBox, InputBox::Main);
+    hookInputBox(mainControls, "MainWindow", main.inputBox, InputBox::Main, main.repliesBox);
     main.replaceReplyPicture->onClicked = zv::guardedSlot("MainWindow", "onReplaceClicked", [] { chatTurn().onReplaceClicked(); });
     main.idleTalkPausePicture->onClicked = zv::guardedSlot("MainWindow", "onIdleTalkPauseClicked", [] { chatTurn().onIdleTalkPauseClicked(); });
 }
 
 [[maybe_unused]] const bool attachToChatWindowHandedIn = attachToChatWindow.handIn([](ChatWindow& chat) {
     chatControls = new ChatWindowControls(chat);
-    hookInputBox(chatControls, "ChatWindow", chat.inputBox, InputBox::Chat);
+    hookInputBox(chatControls, "ChatWindow", chat.inputBox, InputBox::Chat, chat.repliesBox);
 });
 
 void enterTypedLine(InputBox box) {

@@ -10,6 +10,8 @@
 #include <set>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -799,6 +801,13 @@ protected:
         box->window()->activateWindow();
         box->setFocus();
     }
+    // The main window as the start-up load sizes it: its chat panel, under the scene, in the window.
+    static void sizedAsAtStartUp() { mainWindow().applyBuiltInLayout(); }
+    // Shown to the user: its window shows it, and within the window's bounds.
+    static bool inSight(const QWidget* box) {
+        const QRect inWindow(box->mapTo(box->window(), QPoint(0, 0)), box->size());
+        return box->isVisible() && box->window()->rect().contains(inWindow);
+    }
     std::vector<QWidget*> sendingBoxes() {
         std::vector<QWidget*> editable;
         for (QWidget* widget : QApplication::allWidgets()) {
@@ -882,6 +891,89 @@ TEST_F(EveryBoxThatSendsALine, SendsEachLineWholeAndInOrder) {
         EXPECT_EQ(zvtest::userLines(log().substr(from), "Ann"), std::vector<std::string>{"Options open line fo1xyz after close fo2."});
         clear(box);
     }
+}
+
+// A click on her replies beside a box that sends a line leaves the keyboard to that box: what the
+// user types next goes on into the line, and Return sends it. Every read-only text that takes a
+// click in a window with such a box, found from the window's widgets, goes through the case.
+TEST_F(EveryBoxThatSendsALine, KeysTypedAfterAClickOnHerRepliesGoIntoTheLine) {
+    sizedAsAtStartUp();
+    const std::vector<QWidget*> boxes = sendingBoxes();
+    std::set<std::string> clickedIn;
+    for (QWidget* box : boxes) {
+        std::vector<QWidget*> readOnly;
+        for (QWidget* widget : box->window()->findChildren<QWidget*>()) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+            auto* rich = qobject_cast<QTextEdit*>(widget);
+            auto* line = qobject_cast<QLineEdit*>(widget);
+            const bool isReadOnly = (plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || (line && line->isReadOnly());
+            if (isReadOnly && inSight(widget) && (widget->focusPolicy() & Qt::ClickFocus)) readOnly.push_back(widget);
+        }
+        for (QWidget* text : readOnly) {
+            const std::string window = box->window()->metaObject()->className();
+            SCOPED_TRACE(window + " " + text->objectName().toStdString());
+            clickedIn.insert(window);
+            clear(box);
+            giveKeyboardTo(box);
+            auto* area = qobject_cast<QAbstractScrollArea*>(text);
+            QTest::mouseClick(area ? area->viewport() : text, Qt::LeftButton);
+            QApplication::processEvents();
+            // Keys as the window system hands them to the window, which gives them to its keyboard's box.
+            const size_t from = log().size();
+            for (const char key : std::string("Sierra two")) QTest::keyClick(box->window()->windowHandle(), key);
+            EXPECT_EQ(textOf(box), "Sierra two");
+            EXPECT_EQ(box->window()->focusWidget(), box);
+            QTest::keyClick(box->window()->windowHandle(), Qt::Key_Return);
+            ASSERT_TRUE(settled(from, 1)) << log().substr(from);
+            EXPECT_EQ(zvtest::userLines(log().substr(from), "Ann"), std::vector<std::string>{"Sierra two."});
+        }
+    }
+    EXPECT_EQ(clickedIn, (std::set<std::string>{"ChatWindow", "MainWindow"}));
+}
+
+// A box one line high, as the skins draw the main window's, shows the line being typed as it wraps
+// past the box's width, in the user's font at any size: the text cursor's line is in sight. Every
+// box that sends a line and shows it to the user goes through the case, with the chat in the main
+// window and detached; a box the window draws the line of itself (the full screen's, the room's)
+// is never on screen.
+TEST_F(EveryBoxThatSendsALine, ShowsTheWrappedLineBeingTypedInABoxOneLineHigh) {
+    sizedAsAtStartUp();
+    const std::vector<QWidget*> boxes = sendingBoxes();
+    std::set<std::string> tried;
+    for (const bool detached : {false, true}) {
+        if (detached) chatWindow().detachFrom(mainWindow());
+        else chatWindow().attachTo(mainWindow());
+        const std::string place = detached ? " with the chat detached" : " with the chat in the main window";
+        for (QWidget* box : boxes) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            if (!plain || !inSight(plain)) continue;
+            const std::string name = box->window()->metaObject()->className() + place;
+            tried.insert(name);
+            const QFont before = plain->font();
+            const QSize size = plain->size();
+            plain->resize(std::min(size.width(), 200), 23);
+            for (const double points : {9.75, 10.0, 14.0, 20.0}) {
+                SCOPED_TRACE(name + " at " + std::to_string(points) + " points");
+                QFont font("Arial");
+                font.setPointSizeF(points);
+                plain->setFont(font);
+                clear(box);
+                giveKeyboardTo(box);
+                for (const char key : std::string("the quick brown fox jumps over the lazy dog and on and on"))
+                    QTest::keyClick(box->window()->windowHandle(), key);
+                QApplication::processEvents();
+                const QRect viewport = plain->viewport()->rect(), cursor = plain->cursorRect();
+                ASSERT_GT(plain->document()->lineCount(), 1) << "the line wraps";
+                const QPoint cursorMiddle(cursor.x(), cursor.top() + std::min(cursor.height(), viewport.height()) / 2);
+                EXPECT_TRUE(viewport.contains(cursorMiddle))
+                    << "cursor at " << cursor.y() << ", " << cursor.height() << " high, in a view " << viewport.height() << " high";
+            }
+            plain->setFont(before);
+            plain->resize(size);
+            clear(box);
+        }
+    }
+    EXPECT_EQ(tried, (std::set<std::string>{"MainWindow with the chat in the main window", "ChatWindow with the chat detached"}));
 }
 
 // Keys typed while her greeting is still to come (the chat as it appears on a first start) are kept

@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "zv/files.h"
 
 namespace zv {
 namespace {
+
+std::atomic<int64_t> decodes{0};
 
 // The format a file name's extension names, as Qt's writers know it; empty when none.
 QByteArray formatOf(const std::string& path) {
@@ -27,10 +31,50 @@ QImage decoded(const QByteArray& bytes, const QByteArray& format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(true);
+    ++decodes;
     return reader.read();
 }
 
+// A picture's bytes as a decoder reads them, noting every read that asked for more than was left.
+class WatchedBytes : public QIODevice {
+public:
+    explicit WatchedBytes(const QByteArray& bytes) : bytes_(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    qint64 size() const override { return bytes_.size(); }
+    // A read that got less than it asked for.
+    bool readShort() const { return readShort_; }
+    // A read asked for bytes once every byte had been read.
+    bool readAtEnd() const { return readAtEnd_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 at = pos();
+        const qint64 count = std::clamp<qint64>(bytes_.size() - at, 0, maxSize);
+        if (count < maxSize) readShort_ = true;
+        if (count == 0 && maxSize > 0) readAtEnd_ = true;
+        if (count > 0) std::memcpy(data, bytes_.constData() + at, static_cast<std::size_t>(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    bool readShort_ = false;
+    bool readAtEnd_ = false;
+};
+
+// Whether a decoder that read the picture through `watched` had every byte it needed. Most
+// decoders ask for exactly what they need next, so a read that came back short means the file
+// ended too soon. The JPEG decoder reads in blocks and asks for the next only when it needs more,
+// so the last block coming back short is the file's end, and a read asked at the very end is
+// the decoder running out.
+bool hadAllItNeeded(const WatchedBytes& watched, const QByteArray& format) {
+    if (format == "jpeg") return !watched.readAtEnd();
+    return !watched.readShort();
+}
+
 }  // namespace
+
+int64_t picturesDecoded() { return decodes.load(); }
 
 QImage pictureFile(const std::string& path) {
     std::string read;
@@ -47,6 +91,7 @@ QImage photoFile(const std::string& path) {
     QImageReader reader(&buffer, formatOf(path));
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    ++decodes;
     return reader.read();
 }
 
@@ -56,8 +101,14 @@ QImage wholePicture(const std::string& path) {
     const QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
     // A file that names its format by its extension alone is read as that format.
     const QByteArray format = QImageReader(QString::fromStdString(path)).format();
-    QImage picture = decoded(bytes, format);
+    WatchedBytes watched(bytes);
+    QImageReader reader(&watched, format);
+    reader.setDecideFormatFromContent(true);
+    ++decodes;
+    QImage picture = reader.read();
     if (picture.isNull()) return picture;
+    // Decoded once when the decoder found every byte it asked for (a whole picture, nearly always).
+    if (hadAllItNeeded(watched, reader.format())) return picture;
     // A decoder that runs out of bytes leaves the rest of the picture as it happens to be; one
     // that had all it needs never looks past the end. So the picture is whole when what follows
     // the end cannot change it: two different fillings behind it must give the same picture.

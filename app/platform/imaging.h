@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -49,5 +50,9 @@ QImage photoFile(const std::string& path);
 // holds no picture, or ends before its picture does (a cut-off BMP, JPEG or GIF, which a decoder
 // would otherwise show in part, the rest black or grey).
 QImage wholePicture(const std::string& path);
+
+// How many times this process has decoded a picture file's bytes (each reading above is one, a
+// picture wholePicture must check further three).
+int64_t picturesDecoded();
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include "3d/engine/ogre_view.h"
 #include "3d/head/face_editor_window.h"
 #include "3d/engine/prepared_files.h"
+#include "3d/engine/renderer_libraries.h"
 #include "3d/room/program_avatars.h"
 #include "3d/world/level_world.h"
 #include "shell/room_wiring.h"
@@ -440,11 +441,18 @@ namespace {
 bool quittingWhileAhead = false;
 
 // The renderer's start stops the windows for a while: it waits for the user to pause, and so does
-// each texture it then makes ahead.
+// each texture it then makes ahead. Its libraries are loaded first, on a thread of their own: they
+// too wait for a pause, as the interface thread's own library look-ups wait for their loading.
 void startRendererAtAPause() {
+    constexpr int kLibrariesPollMs = 50;
     if (quittingWhileAhead) return;
     if (const int64_t wait = msUntilUserPause(); wait > 0) {
         QTimer::singleShot(static_cast<int>(wait), qApp, startRendererAtAPause);
+        return;
+    }
+    loadRendererLibrariesAhead();
+    if (loadingRendererLibraries()) {
+        QTimer::singleShot(kLibrariesPollMs, qApp, startRendererAtAPause);
         return;
     }
     guarded("ThreeDViews", "startRenderer", [] { startEngineAhead(msUntilUserPause); });

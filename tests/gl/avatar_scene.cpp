@@ -115,7 +115,7 @@ void AvatarScene::SetUp() {
     loadCharacterTextures(*engine);
     loadGirlClothes(*engine, girlSkeleton);
     loadBoyClothes(*engine, boySkeleton);
-    applyDefaultAppearance(*engine);
+    if (dressInTheDefaultLook) applyDefaultAppearance(*engine);
     avatarState().wearing = {};
 }
 

@@ -50,6 +50,9 @@ protected:
     zv::three_d::LightId light = 0;
     zv::three_d::ObjectId girlSkeleton = 0;
     zv::three_d::ObjectId boySkeleton = 0;
+    // Whether the build ends by putting on the default look, as the dressing rooms' defaults do
+    // (else it is the room's build before its appearance file).
+    bool dressInTheDefaultLook = true;
     // The environment variable naming the folder the named frames are saved in.
     const char* lookVariable = "ZV_AVATAR_LOOK";
 

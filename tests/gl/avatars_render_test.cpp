@@ -1,10 +1,12 @@
 // Render checks of the room avatars with the generated default models: each garment switched on
 // changes the picture only in its own band of the body (sneakers at the feet, horns on the head,
-// and so on).
+// and so on), and the avatars look the same whether their files were read, their pictures
+// combined and their textures made ahead or at the opening.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
 #include "3d/engine/ogre_engine.h"
+#include "3d/engine/prepared_files.h"
+#include "3d/room/program_avatars.h"
 #include "program/program_state.h"
 #include "avatar_scene.h"
 #include "render_fixture.h"
@@ -82,4 +86,45 @@ TEST_F(AvatarRenderTest, TheBustShapeReachesTheBraButLeavesTheLegs) {
     applyBustShape(*engine, 0, true);
     EXPECT_GT(c.pixels, 4);
     EXPECT_LE(c.bottom, top + 0.6f * (bottom - top));
+}
+
+// As the program prepares the room's first opening while it idles: the avatars' files read and
+// their colour pictures combined with their alpha maps on the reading thread, the textures of
+// both made by the renderer. The room's build then reads, combines and uploads nothing itself,
+// and shows the very pixels it shows when it does all that itself.
+class RoomAvatarsBuild : public zvgl::AvatarScene {
+protected:
+    void SetUp() override {
+        dressInTheDefaultLook = false;
+        AvatarScene::SetUp();
+    }
+};
+
+TEST_F(RoomAvatarsBuild, LooksTheSameWhetherItsPicturesWereCombinedAheadOrAtTheOpening) {
+    if (!engine) return;
+    const QImage girlAtTheOpening = frame(true), boyAtTheOpening = frame(false);
+    TearDown();
+
+    PreparedFiles files;
+    struct ReadingThrough {
+        OgreEngine3D& engine;
+        ~ReadingThrough() { engine.readFilesThrough(preparedFiles()); }
+    } readingThrough{*engine};
+    engine->readFilesThrough(files);
+    // The files of the data folder the opening reads from.
+    zv::programState().dataFolder = data + "/";
+    files.prepare(zv::room::roomAvatarFilesToPrepare());
+    engine->makeTexturesAhead(files);
+    QElapsedTimer waited;
+    waited.start();
+    while ((files.reading() || engine->makingTexturesAhead()) && waited.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(engine->makingTexturesAhead());
+    const int uploadedAtLoads = engine->picturesUploadedAtLoads();
+
+    SetUp();
+    EXPECT_EQ(files.counts().readHereAll(), 0);
+    EXPECT_EQ(engine->picturesUploadedAtLoads() - uploadedAtLoads, 0);
+    EXPECT_TRUE(frame(true) == girlAtTheOpening);
+    EXPECT_TRUE(frame(false) == boyAtTheOpening);
 }

@@ -186,6 +186,20 @@ std::string appearanceFilePath() {
     return dataFilePath(roomRootUnder(documents), kAppearanceFilePath);
 }
 
+three_d::PreparationList appearanceFilesToPrepare() {
+    const std::string path = appearanceFilePath();
+    std::string text;
+    if (path.empty() || readStoredText(path, text) == FileRead::Unreadable) return {};
+    // A first build-up's look is the file's defaults.
+    const AppearanceRead read = readAppearance(text, Appearance{});
+    if (!read.ok) return {};
+    const Appearance& look = read.look;
+    three_d::PreparationList list =
+        hairLookFilesToPrepare(look.girlHairType, look.girlHairColor, look.boyHairType, look.boyHairColor);
+    list.add(skinSetFilesToPrepare(look.girlSkinSet, look.boySkinSet, look.boyIris.empty() ? kDefaultIris : look.boyIris));
+    return list;
+}
+
 void loadAppearanceFile(Engine3D& engine) { loadAppearanceFrom(engine, appearanceFilePath()); }
 
 bool loadAppearanceFrom(Engine3D& engine, const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include "3d/avatars/appearance_file.h"
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::avatars {
 
@@ -27,6 +28,10 @@ void applyAppearance(three_d::Engine3D& engine, const Appearance& look);
 
 // "<documents>/Zuva4Pro/3DMedia/Data/Character3D.dat" of the program state's documents folder.
 std::string appearanceFilePath();
+// What putting on the look the file holds reads (the hair's and the skin sets' pictures), for
+// the room's first opening to find read ahead; the file is read here, quietly (the build-up's own
+// read tells what is wrong with it).
+three_d::PreparationList appearanceFilesToPrepare();
 // The room's build-up, last step: reads the file over the current look and applies it. A missing
 // file gives the look of an empty one. A file that cannot be read or does not parse keeps the
 // current look (with the default skin sets when none is worn yet), says why through the error

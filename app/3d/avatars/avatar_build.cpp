@@ -128,7 +128,8 @@ three_d::PreparationList avatarFilesToPrepare() {
     list.model(avatarFile("KestrumEyes1.X"));
     addTargetFiles(list, kBoyTargetFiles);
     list.add(hairFilesToPrepare());
-    for (const char* picture : {"JeansA2.jpg", "JeansA2A.jpg", "JeansA1.jpg", "JeansA1A.jpg"}) list.picture(avatarFile(picture));
+    list.combination(avatarFile("JeansA2.jpg"), avatarFile("JeansA2A.jpg"));
+    list.combination(avatarFile("JeansA1.jpg"), avatarFile("JeansA1A.jpg"));
     for (const FixedTexture& t : kFixedTextures) list.picture(avatarFile(t.file));
     list.add(garmentFilesToPrepare());
     return list;

@@ -151,12 +151,19 @@ three_d::PreparationList hairFilesToPrepare() {
         for (const char* file : {"HA1.x", "HA1BT.x"}) list.model(avatarFile(file));
         for (const char* file : {"HA1.x", "HA1BT.x"}) list.positions(avatarFile(file));
     }
-    const ColorPicture* girl = findColor(kGirlColors, "blond");
-    list.picture(avatarFile(girl->pictures[0]));
-    list.picture(avatarFile(kGirlStyleMaps[0]));
+    list.combination(avatarFile(findColor(kGirlColors, "blond")->pictures[0]), avatarFile(kGirlStyleMaps[0]));
     for (const HairSpec& spec : kBoyHair) list.model(avatarFile(spec.file));
-    list.picture(avatarFile(kBoyStyleMaps[0]));
-    list.picture(avatarFile(findColor(kBoyColors, "blond")->pictures[0]));
+    list.combination(avatarFile(findColor(kBoyColors, "blond")->pictures[0]), avatarFile(kBoyStyleMaps[0]));
+    return list;
+}
+
+three_d::PreparationList hairLookFilesToPrepare(int girlType, const std::string& girlColor, int boyType,
+                                                const std::string& boyColor) {
+    three_d::PreparationList list;
+    if (const ColorPicture* girl = findColor(kGirlColors, lowerCase(girlColor)))
+        list.combination(avatarFile(girl->pictures[styleIndex(girlType)]), avatarFile(kGirlStyleMaps[styleIndex(girlType)]));
+    if (const ColorPicture* boy = findColor(kBoyColors, lowerCase(boyColor)))
+        list.combination(avatarFile(boy->pictures[styleIndex(boyType)]), avatarFile(kBoyStyleMaps[styleIndex(boyType)]));
     return list;
 }
 

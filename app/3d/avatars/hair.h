@@ -17,6 +17,9 @@ void loadGirlHair(three_d::Engine3D& engine, ObjectId girlSkeleton);
 void loadBoyHair(three_d::Engine3D& engine, ObjectId boySkeleton, MaterialId plainMaterial);
 // What loadGirlHair and loadBoyHair read, in their order.
 three_d::PreparationList hairFilesToPrepare();
+// What changeGirlHair and changeBoyHair read for these colour words with these hair types.
+three_d::PreparationList hairLookFilesToPrepare(int girlType, const std::string& girlColor, int boyType,
+                                                const std::string& boyColor);
 
 // Stores the colour word in lower case; for a word of the avatar's table rebuilds the hair texture
 // for the current hair type and puts it on all three actors. Any other word changes nothing else.

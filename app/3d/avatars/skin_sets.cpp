@@ -81,6 +81,29 @@ void replace(Engine3D& engine, TextureId& texture) {
 
 SkinSet parseSkinSet(std::string_view text) { return {pictureName(text, kFaceKey), pictureName(text, kBodyKey)}; }
 
+three_d::PreparationList skinSetFilesToPrepare(const std::string& girlSet, const std::string& boySet,
+                                               const std::string& boyIris) {
+    three_d::PreparationList list;
+    auto setText = [](const char* folder, const std::string& setName, const char* extension) {
+        const std::string file = setName + extension;
+        std::string text;
+        if (!isSafeFileName(file) || readStoredText(avatarFile(std::string(folder) + "\\" + file), text) != FileRead::Done)
+            text.clear();
+        return parseSkinSet(text);
+    };
+    auto add = [&list](const char* folder, const std::string& file) {
+        if (!file.empty()) list.picture(avatarFile(std::string(folder) + "\\" + file));
+    };
+    const SkinSet girl = setText(kGirlSetFolder, girlSet, ".grl");
+    add(kGirlSetFolder, girl.faceFile);
+    add(kGirlSetFolder, girl.bodyFile);
+    if (const SkinSet boy = setText(kBoySetFolder, boySet, ".boy"); !boy.bodyFile.empty()) {
+        add(kBoySetFolder, boy.bodyFile);
+        if (const std::string iris = boyIris + ".jpg"; isSafeFileName(iris)) add(kIrisFolder, iris);
+    }
+    return list;
+}
+
 void changeGirlTextures(Engine3D& engine, const std::string& setName) {
     guarded(kSkinSetsOwner, "changeGirlTextures", [&] {
         AvatarState& s = avatarState();

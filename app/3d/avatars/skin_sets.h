@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::avatars {
 
@@ -36,5 +37,9 @@ void changeGirlTextures(three_d::Engine3D& engine, const std::string& setName);
 // The same for the user: his body picture, and the iris picture named boyEyeTextureName on his
 // eyes. The name is recorded, so the appearance file keeps the set he wears.
 void changeBoyTextures(three_d::Engine3D& engine, const std::string& setName);
+// What changeGirlTextures and changeBoyTextures read for these sets and this iris, as far as the
+// set files (read here, quietly: the change tells what is wrong) name pictures.
+three_d::PreparationList skinSetFilesToPrepare(const std::string& girlSet, const std::string& boySet,
+                                               const std::string& boyIris);
 
 }  // namespace zv::avatars

@@ -16,6 +16,7 @@
 #include "3d/engine/ogre_ground.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/engine/pictures.h"
+#include "3d/engine/renderer_libraries.h"
 
 namespace zv::three_d {
 
@@ -220,7 +221,8 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         r.log->createLog("zv3d.log", true, false, true);
         r.log->setLogDetail(Ogre::LL_LOW);
         r.root = new Ogre::Root("", "", "");
-        r.root->loadPlugin(std::string(ZV_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        // Found loaded when it was loaded ahead (renderer_libraries.h), with what it brings.
+        r.root->loadPlugin(glRenderSystemPlugin());
         Ogre::RenderSystem* gl = r.root->getRenderSystemByName("OpenGL Rendering Subsystem");
         if (!gl) throw std::runtime_error("the OpenGL renderer is not installed");
         r.root->setRenderSystem(gl);
@@ -1047,8 +1049,15 @@ void OgreEngine3D::deleteTexture(TextureId id) {
 
 TextureId OgreEngine3D::combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) {
     TextureId id = RecordingEngine3D::combineColorAndAlpha(color, alpha, name);
-    if (const TextureState* t = texture(id); t && renderer_->root)
-        renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+    const TextureState* t = texture(id);
+    if (!t || !renderer_->root) return id;
+    // A combination made ahead has its texture made ahead too.
+    Ogre::TexturePtr made = renderer_->madeTextureOf(*this, id, *t);
+    if (!made) {
+        made = uploadPicture(numbered("texture", id), t->picture);
+        ++renderer_->uploadedAtLoads;
+    }
+    renderer_->textures[id] = made;
     return id;
 }
 

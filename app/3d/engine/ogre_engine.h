@@ -41,8 +41,9 @@ public:
     // Turns passed because the user did not pause.
     int turnsWaitedForAPause() const;
     int texturesTakenAhead() const;
-    // Pictures loaded from files whose texture was made at the load itself: none was made ahead
-    // from that picture, and no texture showed it already.
+    // Pictures loaded from files, and colour pictures combined with their alpha maps, whose
+    // texture was made at the load itself: none was made ahead from that picture, and no texture
+    // showed it already.
     int picturesUploadedAtLoads() const;
     // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
     static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;

@@ -31,7 +31,7 @@ void PreparedFiles::prepare(const std::vector<FileToPrepare>& files) {
     std::lock_guard lock(mutex_);
     for (const FileToPrepare& file : files) {
         if (file.path.empty()) continue;
-        Key key{file.use, file.path};
+        Key key = file.use == FileUse::Combination ? combinationKey(file.path, file.alpha) : Key{file.use, file.path};
         auto [it, added] = entries_.try_emplace(key);
         if (!added) {
             ++it->second.uses;
@@ -55,7 +55,30 @@ void PreparedFiles::read(const Key& key, Entry& into) {
             return;
         case FileUse::Positions: into.positions = importPositions(key.second, into.error); return;
         case FileUse::Picture: into.picture = readPicture(key.second); return;
+        case FileUse::Combination: return;  // made from its pictures (combine)
     }
+}
+
+PreparedFiles::Key PreparedFiles::combinationKey(const std::string& colour, const std::string& alpha) {
+    // No path holds a zero byte.
+    return {FileUse::Combination, colour + '\0' + alpha};
+}
+
+bool PreparedFiles::combine(std::unique_lock<std::mutex>& lock, const Key& key) {
+    const size_t split = key.second.find('\0');
+    auto colour = entries_.find({FileUse::Picture, key.second.substr(0, split)});
+    auto alpha = entries_.find({FileUse::Picture, key.second.substr(split + 1)});
+    // Taken already by the loads, or not read: the combination is made where it is asked for.
+    if (colour == entries_.end() || alpha == entries_.end() || !colour->second.picture || !alpha->second.picture ||
+        colour->second.written || alpha->second.written)
+        return false;
+    const QImage colourPicture = *colour->second.picture, alphaPicture = *alpha->second.picture;
+    entries_.find(key)->second.combined = {colourPicture.cacheKey(), alphaPicture.cacheKey()};
+    lock.unlock();
+    QImage combined = combineColorAndAlpha(colourPicture, alphaPicture);
+    lock.lock();
+    if (auto it = entries_.find(key); it != entries_.end()) it->second.picture = std::move(combined);
+    return true;
 }
 
 void PreparedFiles::work() {
@@ -68,6 +91,19 @@ void PreparedFiles::work() {
         // Taken from the queue by a load that could not wait.
         if (it == entries_.end() || it->second.state != State::Queued) continue;
         it->second.state = State::Reading;
+        if (key.first == FileUse::Combination) {
+            const bool made = combine(lock, key);
+            if (it = entries_.find(key); it != entries_.end()) {
+                if (made) {
+                    it->second.state = State::Read;
+                    ++counts_.prepared;
+                } else {
+                    entries_.erase(it);
+                }
+            }
+            changed_.notify_all();
+            continue;
+        }
         lock.unlock();
         Entry read;
         PreparedFiles::read(key, read);
@@ -123,11 +159,28 @@ std::optional<PreparedFiles::Entry> PreparedFiles::take(const Key& key) {
     Entry entry = --it->second.uses == 0 ? std::move(it->second) : it->second;
     if (entry.uses == 0) entries_.erase(it);
     lock.unlock();
-    // Changed on disk since: what is there now counts.
-    if (!entry.stamp || entry.stamp != stampOf(key.second)) return std::nullopt;
+    // Changed on disk since: what is there now counts, and a combination made of it is no more.
+    if (!entry.stamp || entry.stamp != stampOf(key.second)) {
+        if (key.first == FileUse::Picture) forgetOneCombinationOf(key.second);
+        return std::nullopt;
+    }
     std::lock_guard count(mutex_);
     ++counts_.taken;
     return entry;
+}
+
+void PreparedFiles::forgetOneCombinationOf(const std::string& picture) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const std::string& paths = it->first.second;
+        const size_t split = paths.find('\0');
+        if (it->first.first != FileUse::Combination || it->second.state != State::Read ||
+            (paths.compare(0, split, picture) != 0 && paths.compare(split + 1, std::string::npos, picture) != 0) ||
+            --it->second.uses > 0)
+            ++it;
+        else
+            it = entries_.erase(it);
+    }
 }
 
 std::shared_ptr<const ImportedModel> PreparedFiles::model(const std::string& path, std::string& error) {
@@ -164,6 +217,29 @@ std::optional<QImage> PreparedFiles::picture(const std::string& path) {
     return readPicture(path);
 }
 
+QImage PreparedFiles::combination(const QImage& colour, const QImage& alpha) {
+    const std::pair<qint64, qint64> sources{colour.cacheKey(), alpha.cacheKey()};
+    {
+        std::unique_lock lock(mutex_);
+        auto made = [&] {
+            return std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+                return entry.first.first == FileUse::Combination && entry.second.state != State::Queued &&
+                       entry.second.combined == sources;
+            });
+        };
+        // One being combined is waited for.
+        changed_.wait(lock, [&] { return made() == entries_.end() || made()->second.state == State::Read; });
+        if (auto it = made(); it != entries_.end() && it->second.picture) {
+            QImage picture = --it->second.uses == 0 ? std::move(*it->second.picture) : *it->second.picture;
+            if (it->second.uses == 0) entries_.erase(it);
+            ++counts_.taken;
+            return picture;
+        }
+        ++counts_.readHere[static_cast<int>(FileUse::Combination)];
+    }
+    return combineColorAndAlpha(colour, alpha);
+}
+
 void PreparedFiles::keepWritten(const std::string& path, const QImage& picture) {
     if (path.empty() || picture.isNull()) return;
     Entry kept;
@@ -191,7 +267,8 @@ std::vector<QImage> PreparedFiles::picturesReadAhead() const {
     std::lock_guard lock(mutex_);
     std::vector<QImage> pictures;
     for (const auto& [key, entry] : entries_)
-        if (key.first == FileUse::Picture && entry.state == State::Read && entry.picture && !entry.written)
+        if ((key.first == FileUse::Picture || key.first == FileUse::Combination) && entry.state == State::Read &&
+            entry.picture && !entry.written)
             pictures.push_back(*entry.picture);
     return pictures;
 }
@@ -199,7 +276,8 @@ std::vector<QImage> PreparedFiles::picturesReadAhead() const {
 bool PreparedFiles::holdsPicture(const QImage& picture) const {
     std::lock_guard lock(mutex_);
     return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
-        return entry.first.first == FileUse::Picture && entry.second.state == State::Read && entry.second.picture &&
+        return (entry.first.first == FileUse::Picture || entry.first.first == FileUse::Combination) &&
+               entry.second.state == State::Read && entry.second.picture &&
                entry.second.picture->cacheKey() == picture.cacheKey();
     });
 }

@@ -24,11 +24,14 @@
 
 namespace zv::three_d {
 
-enum class FileUse { Model, Positions, Picture };
+// A combination is a colour picture with the alpha map that a texture cuts it out by, both
+// queued as pictures before it.
+enum class FileUse { Model, Positions, Picture, Combination };
 
 struct FileToPrepare {
     FileUse use = FileUse::Model;
-    std::string path;  // on disk
+    std::string path;   // on disk; a combination's colour picture
+    std::string alpha = {};  // a combination's alpha map
     bool operator==(const FileToPrepare&) const = default;
 };
 
@@ -38,6 +41,12 @@ struct PreparationList {
     void model(std::string path) { files.push_back({FileUse::Model, std::move(path)}); }
     void positions(std::string path) { files.push_back({FileUse::Positions, std::move(path)}); }
     void picture(std::string path) { files.push_back({FileUse::Picture, std::move(path)}); }
+    // The two pictures read, then combined as the engine combines a colour and an alpha texture.
+    void combination(std::string colour, std::string alpha) {
+        picture(colour);
+        picture(alpha);
+        files.push_back({FileUse::Combination, std::move(colour), std::move(alpha)});
+    }
     void add(const PreparationList& more) { files.insert(files.end(), more.files.begin(), more.files.end()); }
 };
 
@@ -60,6 +69,9 @@ public:
     std::shared_ptr<const ImportedModel> model(const std::string& path, std::string& error);
     std::optional<FilePositions> positions(const std::string& path, std::string& error);
     std::optional<QImage> picture(const std::string& path);
+    // The colour picture with the alpha map's grey as its alpha: the combination made ahead from
+    // these very pictures (as handed out here), or made here at once.
+    QImage combination(const QImage& colour, const QImage& alpha);
     // A picture the program has just written to `path`, as reading the file would give it: the
     // next load of the file takes it instead of decoding the file again, while the file is as it
     // was written. It replaces one kept for the file before; a file queued or being read is left
@@ -70,8 +82,8 @@ public:
     void waitUntilPrepared();
     // Whether files are still queued or being read.
     bool reading() const;
-    // The pictures read ahead and not yet taken (shared copies: the same pixels a load takes), for
-    // the renderer to make their textures while the program idles.
+    // The pictures read ahead and the combinations made ahead, not yet taken (shared copies: the
+    // same pixels a load takes), for the renderer to make their textures while the program idles.
     std::vector<QImage> picturesReadAhead() const;
     // Whether that very picture (the same pixels, not an equal copy) is still to be handed out.
     bool holdsPicture(const QImage& picture) const;
@@ -81,10 +93,10 @@ public:
     struct Counts {
         int prepared = 0;  // read by the thread
         int taken = 0;     // handed out as prepared
-        // Read at the moment they were asked for, by use (FileUse's order).
-        std::array<int, 3> readHere{};
+        // Read (or combined) at the moment they were asked for, by use (FileUse's order).
+        std::array<int, 4> readHere{};
         int readHereOf(FileUse use) const { return readHere[static_cast<int>(use)]; }
-        int readHereAll() const { return readHere[0] + readHere[1] + readHere[2]; }
+        int readHereAll() const { return readHere[0] + readHere[1] + readHere[2] + readHere[3]; }
     };
     Counts counts() const;
 
@@ -106,10 +118,18 @@ private:
         std::optional<QImage> picture;
         std::string error;
         bool written = false;  // kept by keepWritten, not read ahead
+        // A combination's pictures, by their cache keys, as the loads that take them get them.
+        std::pair<qint64, qint64> combined{0, 0};
     };
     using Key = std::pair<FileUse, std::string>;
 
     static void read(const Key& key, Entry& into);
+    static Key combinationKey(const std::string& colour, const std::string& alpha);
+    // Combines the pictures read for a combination; false (and nothing done) when they are no
+    // longer held. Called and left with the lock held.
+    bool combine(std::unique_lock<std::mutex>& lock, const Key& key);
+    // One use less of each combination made of the picture (which changed on disk since).
+    void forgetOneCombinationOf(const std::string& picture);
     void queueModelPictures(const std::string& modelFile, const ImportedModel& model, int uses);
     void work();
     // The prepared entry for the key when it may be used, waiting for one being read; nothing

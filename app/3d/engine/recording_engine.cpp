@@ -826,8 +826,7 @@ TextureId RecordingEngine3D::combineColorAndAlpha(TextureId color, TextureId alp
         if (color) report("The colour picture of texture \"" + name + "\" is not there.");
         return 0;
     }
-    QImage combined = three_d::combineColorAndAlpha(c->picture, a ? a->picture : QImage());
-    return addTexture(name, combined, c->size);
+    return addTexture(name, files_->combination(c->picture, a ? a->picture : QImage()), c->size);
 }
 
 void RecordingEngine3D::limitMipLevels(TextureId texture, int levels) {

@@ -161,8 +161,7 @@ void addHairPictures(PreparationList& list, const FaceFolders& folders, std::str
     const HairModel* hairModel = hairModelNamed(model);
     const HairColor* hairColor = hairColorNamed(color);
     if (!hairModel || !hairColor) return;
-    list.picture(fileIn(folders.textures, hairColor->picture));
-    list.picture(fileIn(folders.textures, hairModel->alphaMap));
+    list.combination(fileIn(folders.textures, hairColor->picture), fileIn(folders.textures, hairModel->alphaMap));
 }
 
 // "LastRun" as the start applies it: background, hair model when it is another, hair colour,

@@ -43,6 +43,7 @@ three_d::PreparationList roomAvatarFilesToPrepare() {
     for (const SkeletonModel* skeleton : {&companionSkeletonModel(), &userSkeletonModel()})
         list.model(avatarFile(skeleton->modelFile));
     list.add(avatarFilesToPrepare());
+    list.add(appearanceFilesToPrepare());
     return list;
 }
 

@@ -31,8 +31,8 @@ private:
     ThreeDState& state_;
 };
 
-// What the room's build reads of the skeletons' and the program's avatars' files before the
-// appearance file, in its order, to be read ahead of the room's first opening.
+// What the room's build reads of the skeletons' and the program's avatars' files, and then of the
+// look its appearance file puts on, in its order, to be read ahead of the room's first opening.
 three_d::PreparationList roomAvatarFilesToPrepare();
 
 }  // namespace zv::room

@@ -319,3 +319,52 @@ TEST(FirstOpeningReadAhead, AHeadOpenedWhileItsFilesAreReadOrChangedIsTheHeadOnD
     again.start(StartingView::Head);
     EXPECT_EQ(headAsBuilt(early), headAsBuilt(again));
 }
+
+// A colour picture and its alpha map queued as a combination are combined by the reading thread:
+// the loads that take the two pictures then take that combination, the very pixels the engine's
+// own combining gives, and only for those pictures; one changed on disk since is combined afresh.
+TEST(PreparedFiles, ACombinationMadeAheadServesTheLoadsOfItsOwnPictures) {
+    enum class Ahead { Combination, PicturesOnly, ColourChangedOnDisk };
+    struct Case {
+        const char* what;
+        Ahead ahead;
+        QColor shown;
+        int combinedHere;
+    };
+    const Case cases[] = {
+        {"combined ahead", Ahead::Combination, QColor(200, 120, 90, 128), 0},
+        {"only the pictures read ahead", Ahead::PicturesOnly, QColor(200, 120, 90, 128), 1},
+        {"the colour picture changed since", Ahead::ColourChangedOnDisk, QColor(20, 40, 220, 128), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempFolder folder;
+        const std::string colour = folder.file("hair.png"), alpha = folder.file("hairA.png");
+        writePicture(colour, QColor(200, 120, 90));
+        writePicture(alpha, QColor(128, 128, 128));
+        PreparationList list;
+        if (c.ahead == Ahead::PicturesOnly) {
+            list.picture(colour);
+            list.picture(alpha);
+        } else {
+            list.combination(colour, alpha);
+        }
+        PreparedFiles files;
+        files.prepare(list);
+        files.waitUntilPrepared();
+        // Waiting for the renderer to make its texture, beside the two pictures.
+        EXPECT_EQ(files.picturesReadAhead().size(), c.ahead == Ahead::PicturesOnly ? 2u : 3u);
+        if (c.ahead == Ahead::ColourChangedOnDisk) {
+            writePicture(colour, QColor(20, 40, 220), 16);
+        }
+        const std::optional<QImage> colourLoaded = files.picture(colour);
+        const std::optional<QImage> alphaLoaded = files.picture(alpha);
+        ASSERT_TRUE(colourLoaded && alphaLoaded);
+
+        const QImage combined = files.combination(*colourLoaded, *alphaLoaded);
+        EXPECT_EQ(combined, combineColorAndAlpha(*colourLoaded, *alphaLoaded));
+        EXPECT_EQ(combined.pixelColor(3, 3), c.shown);
+        EXPECT_EQ(files.counts().readHereOf(FileUse::Combination), c.combinedHere);
+        EXPECT_TRUE(files.picturesReadAhead().empty());
+    }
+}

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_build.h"
 #include "3d/avatars/avatar_drawing.h"
 #include "3d/avatars/avatar_state.h"
@@ -13,6 +15,7 @@
 #include "3d/room/program_avatars.h"
 #include "3d/room/skeletons.h"
 #include "avatar_fixtures.h"
+#include "program/program_state.h"
 #include "zv/files.h"
 
 using namespace zv::avatars;
@@ -422,17 +425,36 @@ TEST_F(AvatarBuild, TheSpeechRedrawFindsTheCompanionsObjectsAndSwitches) {
 }
 
 // The room's first opening reads its skeletons and avatars from what the program read ahead while
-// it idled: every model, target and picture of the build is there, and nothing else is.
+// it idled, and ends by putting on the look of the appearance file: every model, target and
+// picture of the build and of the look is there, each hair combined with its alpha map, and
+// nothing else is, whatever hair and skins the file names.
 TEST_F(AvatarBuild, TheBuildTakesEveryFileItReadsFromWhatWasReadAhead) {
-    zv::three_d::PreparedFiles files;
-    engine.readFilesThrough(files);
-    const zv::three_d::PreparationList list = zv::room::roomAvatarFilesToPrepare();
-    files.prepare(list);
-    files.waitUntilPrepared();
-    buildBoth();
-    EXPECT_EQ(files.counts().readHereAll(), 0);
-    EXPECT_EQ(files.counts().taken, static_cast<int>(list.files.size()));
-    EXPECT_TRUE(avatarState().girlShown);
-    EXPECT_TRUE(avatarState().boyShown);
-    EXPECT_EQ(engine.morphTargetCount(avatarState().girlBody), 11);
+    const char* const looks[] = {
+        "GirlHairType=1\r\nGirlHairColor=blond\r\nGirlTextureName=Pellira\r\nBoyHairType=1\r\n"
+        "BoyHairColor=blond\r\nBoyTextureName=Brusk\r\nBoyEyeTextureName=Blue\r\n",
+        "GirlHairType=3\r\nGirlHairColor=Red\r\nBoyHairType=2\r\nBoyHairColor=black\r\nBoyEyeTextureName=Blue\r\n",
+    };
+    for (const char* look : looks) {
+        SCOPED_TRACE(look);
+        zv::avatars::resetAvatarStateForTests();
+        zvtest::TempFolder documents;
+        const std::string lookFolder = documents.path() + "/Zuva4Pro/3DMedia/Data";
+        ASSERT_TRUE(std::filesystem::create_directories(lookFolder));
+        ASSERT_TRUE(zv::writeFileAtomic(lookFolder + "/Character3D.dat", look));
+        zv::programState().documentsFolder = documents.path();
+        zv::three_d::PreparedFiles files;
+        engine.readFilesThrough(files);
+        const zv::three_d::PreparationList list = zv::room::roomAvatarFilesToPrepare();
+        files.prepare(list);
+        files.waitUntilPrepared();
+        buildBoth();
+        zv::avatars::loadAppearanceFile(engine);
+        zv::programState().documentsFolder.clear();
+        engine.readFilesThrough(zv::three_d::preparedFiles());
+        EXPECT_EQ(files.counts().readHereAll(), 0);
+        EXPECT_EQ(files.counts().taken, static_cast<int>(list.files.size()));
+        EXPECT_TRUE(avatarState().girlShown);
+        EXPECT_TRUE(avatarState().boyShown);
+        EXPECT_EQ(engine.morphTargetCount(avatarState().girlBody), 11);
+    }
 }

@@ -201,6 +201,14 @@ QRect MainWindow::menuRowOnScreen() const {
     return QRect(frame.left(), frame.top(), frame.width(), std::max(1, menuFoot - frame.top() + 1));
 }
 
+QRect MainWindow::buttonsRow() const {
+    QRect spanned;
+    for (const QWidget* button : {static_cast<const QWidget*>(menuPicture), static_cast<const QWidget*>(minimisePicture),
+                                  static_cast<const QWidget*>(closePicture)})
+        spanned |= button->geometry();
+    return QRect(0, spanned.top(), width(), spanned.height());
+}
+
 std::vector<QRect> MainWindow::buttonsOnScreen() const {
     std::vector<QRect> buttons;
     for (const QWidget* button : {static_cast<const QWidget*>(menuPicture), static_cast<const QWidget*>(minimisePicture),
@@ -575,9 +583,13 @@ void MainWindow::onChatPanelPressed(const zv::PointerEvent& e) {
 void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     if (e.buttons != zv::kLeftButton) return;
     const QPoint wanted(e.x + chatPanel->x() - chatPanelGrabX, e.y + chatPanel->y() - chatPanelGrabY);
-    // The box she is typed to stays in the window's shape (the skin's picture, where it cuts the window).
-    const QRegion shape = mask().isEmpty() ? QRegion(rect()) : mask();
-    chatPanel->move(zv::chatPanelDragPlace(chatPanel->pos(), wanted, inputBox->geometry(), shape));
+    // The panel and the box she is typed to stay in the window's shape (the skin's picture, where it
+    // cuts the window), and off the window's own buttons.
+    const zv::ChatPanelLimits limits{.panel = chatPanel->size(),
+                                     .box = inputBox->geometry(),
+                                     .shape = mask().isEmpty() ? QRegion(rect()) : mask(),
+                                     .menuRow = buttonsRow()};
+    chatPanel->move(zv::chatPanelDragPlace(chatPanel->pos(), wanted, limits));
     if (chatPanelInUsualWindow_) chatPanelInUsualWindow_ = chatPanel->pos() - zv::consoleShiftFor(size());
 }
 

@@ -71,6 +71,9 @@ public:
     // Its frame from the top down to the Menu button's foot (the close and minimise buttons stand
     // beside it), on the screen: no window the user opens stands there where the screen has room.
     QRect menuRowOnScreen() const;
+    // The band across the window that the Menu, minimise and close buttons stand in, in its
+    // coordinates: the chat panel is never dragged over it.
+    QRect buttonsRow() const;
     // The Menu, minimise and close buttons, in screen coordinates.
     std::vector<QRect> buttonsOnScreen() const;
 

@@ -38,12 +38,37 @@ long long areaOf(const QRegion& region) {
 }
 }  // namespace
 
-QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const QRect& box, const QRegion& shape) {
-    const auto shown = [&](QPoint panelAt) { return areaOf(shape.intersected(box.translated(panelAt))); };
-    const long long least = std::min(shown(from), static_cast<long long>(box.width()) * box.height());
-    for (const QPoint at : {wanted, QPoint(wanted.x(), from.y()), QPoint(from.x(), wanted.y())})
-        if (shown(at) >= least) return at;
-    return from;
+QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const ChatPanelLimits& limits) {
+    const QRect panel(QPoint(0, 0), limits.panel);
+    const auto shown = [&](const QRect& r) { return areaOf(limits.shape.intersected(r)); };
+    const auto overRow = [&](const QRect& r) { return areaOf(QRegion(limits.menuRow).intersected(r)); };
+    const auto whole = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    const long long leastBox = std::min(shown(limits.box.translated(from)), whole(limits.box));
+    const long long leastPanel = std::min(shown(panel.translated(from)), whole(panel));
+    const long long mostOverRow = overRow(panel.translated(from));
+    const auto allowed = [&](QPoint at) {
+        return shown(limits.box.translated(at)) >= leastBox && shown(panel.translated(at)) >= leastPanel &&
+               overRow(panel.translated(at)) <= mostOverRow;
+    };
+    if (allowed(wanted)) return wanted;
+    // Blocked: it goes as far as it may along one axis, then along the other, whichever order ends
+    // nearer the pointer.
+    const auto walk = [&](QPoint at, bool xFirst) {
+        for (const bool alongX : {xFirst, !xFirst}) {
+            const int target = alongX ? wanted.x() : wanted.y();
+            int& moving = alongX ? at.rx() : at.ry();
+            const int step = target > moving ? 1 : -1;
+            while (moving != target) {
+                QPoint next = at;
+                (alongX ? next.rx() : next.ry()) += step;
+                if (!allowed(next)) break;
+                at = next;
+            }
+        }
+        return at;
+    };
+    const QPoint xFirst = walk(from, true), yFirst = walk(from, false);
+    return (xFirst - wanted).manhattanLength() <= (yFirst - wanted).manhattanLength() ? xFirst : yFirst;
 }
 
 void sizeMainWindowOnScreen(int width) {

@@ -22,11 +22,19 @@ constexpr int kUsualMainWindowWidth = 700;
 QPoint consoleShiftFor(QSize size);
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth);
 
-// Where a drag of the chat panel from `from` towards `wanted` takes it: as far as the box the user
-// types into (`box`, in the panel's coordinates) keeps as much of itself inside the window's shape
-// (`shape`, in the window's coordinates) as it has at `from`, sliding along the edge it meets, so the
-// box is never dragged out of sight.
-QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const QRect& box, const QRegion& shape);
+// What holds a dragged chat panel in the main window, in the window's coordinates but for `box` (the
+// box the user types into, in the panel's).
+struct ChatPanelLimits {
+    QSize panel;
+    QRect box;
+    QRegion shape;  // the window's shape (the skin's picture, where it cuts the window)
+    QRect menuRow;  // the row of the Menu, minimise and close buttons
+};
+// Where a drag of the chat panel from `from` towards `wanted` takes it: as far as the panel and its
+// box keep as much of themselves inside the window's shape as they have at `from` and the panel
+// covers no more of the Menu row than it does there, sliding along the edge it meets. So neither the
+// box nor the panel is dragged out of sight, nor the panel over the window's own buttons.
+QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const ChatPanelLimits& limits);
 
 // The main window at an outer width, no wider than the screen takes it whole, moved back onto the
 // screen where its new size reaches past an edge; the chat stands as its own window where the

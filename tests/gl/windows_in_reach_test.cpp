@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <QStringList>
 #include <filesystem>
 #include <string>
@@ -28,27 +29,35 @@ const QStringList kMenuItems{"Main Options", "Go Fullscreen", "PRO", "Awareness"
                              "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal", "Detach Chat Window",
                              "Magic Ball", "I Say You Say", "SpellChecker", "Read Text File", "Chat Log", "Scene Manager", "Help"};
 
+// A key of the installed skin, 0 where it has none.
+int skinKey(const Desktop& desktop, const std::string& name) {
+    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
+    const auto at = skin.find("\n" + name + "=");
+    return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 2));
+}
+
 // A place the skin paints on the main window, from the installed skin's keys (in 800ths of the
 // window's width and 630ths of its height).
 QRect paintedOnMain(const Desktop& desktop, const ShownWindow& main, const std::string& key) {
-    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
-    const auto value = [&skin](const std::string& name) {
-        const auto at = skin.find(name + "=");
-        return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 1));
-    };
+    const auto value = [&](const std::string& name) { return skinKey(desktop, key + name); };
     const QRect w = main.clientRect;
-    return {w.x() + w.width() * value(key + "X") / 800, w.y() + w.height() * value(key + "Y") / 630,
-            w.width() * value(key + "Width") / 800, w.height() * value(key + "Height") / 630};
+    return {w.x() + w.width() * value("X") / 800, w.y() + w.height() * value("Y") / 630,
+            w.width() * value("Width") / 800, w.height() * value("Height") / 630};
 }
 
 // The detached chat's box the user types into, where the installed skin puts it (in pixels).
 QRect chatInputBox(const Desktop& desktop, const ShownWindow& chat) {
-    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
-    const auto value = [&skin](const std::string& name) {
-        const auto at = skin.find("ChatWindowUserText" + name + "=");
-        return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 19));
-    };
+    const auto value = [&](const std::string& name) { return skinKey(desktop, "ChatWindowUserText" + name); };
     return {chat.clientRect.topLeft() + QPoint(value("X"), value("Y")), QSize(value("Width"), value("Height"))};
+}
+
+// The chat panel in the main window where the installed skin puts it (in pixels of the usual window,
+// 700 wide): in a larger window it keeps its distance from the window's foot and middle.
+QRect chatPanelInMain(const Desktop& desktop, const ShownWindow& main) {
+    const auto value = [&](const std::string& name) { return skinKey(desktop, "ConsoleBorder" + name); };
+    const QSize usual(700, static_cast<int>(std::lround(700 / 1.325)));
+    const QPoint shift(std::max(0, main.clientRect.width() - usual.width()) / 2, std::max(0, main.clientRect.height() - usual.height()));
+    return {main.clientRect.topLeft() + QPoint(value("X"), value("Y")) + shift, QSize(value("Width"), value("Height"))};
 }
 
 std::vector<QRect> mainButtons(const Desktop& desktop, const ShownWindow& main) {
@@ -273,6 +282,70 @@ TEST_P(WindowsInReach, TheWindowOpenedOrClickedLastStandsInFrontAndTheMainWindow
 INSTANTIATE_TEST_SUITE_P(NarrowScreens, WindowsInReach, testing::Values(QSize(800, 600), QSize(768, 1024)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+// The chat panel inside the main window held by its frame and dragged up over the main window's
+// buttons stops short of their row: the Menu clicked then opens the menu, the minimise button
+// minimises the window and the close button closes it.
+struct PanelDrag {
+    QSize screen;
+    bool boxOntoTheMenu;  // the pointer takes the panel's box onto the Menu, else its corner onto the close button
+};
+
+class ChatPanelDraggedUp : public testing::TestWithParam<PanelDrag> {};
+
+TEST_P(ChatPanelDraggedUp, StopsShortOfTheMainWindowsButtonsWhichStillWork) {
+    Desktop desktop(GetParam().screen);
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    std::optional<ShownWindow> main;
+    QElapsedTimer still;
+    still.start();
+    Desktop::waitFor(
+        [&] {
+            const std::optional<ShownWindow> now = desktop.view().window(Desktop::kMainTitle);
+            if (now.has_value() != main.has_value() || (now && now->clientRect != main->clientRect)) still.restart();
+            main = now;
+            return main && still.elapsed() >= kSettleMs;
+        },
+        60000);
+    ASSERT_TRUE(main.has_value()) << zvtest::describe(desktop.view().stacking());
+    // Held on its frame below the pause button, right of the box the user types into.
+    const QRect panel = chatPanelInMain(desktop, *main);
+    const QPoint grip = panel.topLeft() + QPoint(skinKey(desktop, "ConsolePauseButtonX") + 2,
+                                                 skinKey(desktop, "ConsolePauseButtonY") + skinKey(desktop, "ConsolePauseButtonHeight") + 2);
+    ASSERT_TRUE(panel.contains(grip)) << grip.x() << "," << grip.y();
+    const std::vector<QRect> buttons = mainButtons(desktop, *main);
+    const QPoint box = panel.topLeft() + QPoint(skinKey(desktop, "ConsoleUserTextX") + skinKey(desktop, "ConsoleUserTextWidth") / 2,
+                                                skinKey(desktop, "ConsoleUserTextY") + 8);
+    const QPoint by = GetParam().boxOntoTheMenu ? buttons[0].center() - box : buttons[2].topRight() - panel.topRight();
+    desktop.drag(grip, grip + by);
+
+    // The Menu opens its menu.
+    const std::vector<xcb_window_t> before = desktop.view().popUps();
+    desktop.click(buttons[0].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() > before.size(); }, 20000))
+        << "the Menu clicked after the chat panel was dragged up opened no menu";
+    desktop.keys({"key", "Escape"});
+    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() <= before.size(); }, 20000));
+    // The minimise button minimises it; brought back as a taskbar does, it shows again.
+    desktop.click(buttons[1].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000))
+        << "the minimise button clicked after the chat panel was dragged up left the window shown";
+    desktop.keys({"search", "--name", "^Zuva 4$", "windowactivate"});
+    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000));
+    // The close button closes it.
+    Desktop::waitFor([&] { return shownTitleAt(desktop, buttons[2].center()) == Desktop::kMainTitle; }, 20000);
+    desktop.click(buttons[2].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 60000))
+        << "the close button clicked after the chat panel was dragged up left the window shown";
+}
+
+// The screens where the chat starts inside the main window.
+INSTANTIATE_TEST_SUITE_P(Screens, ChatPanelDraggedUp,
+                         testing::Values(PanelDrag{QSize(1024, 768), false}, PanelDrag{QSize(800, 600), true}),
+                         [](const testing::TestParamInfo<PanelDrag>& info) {
+                             return "Screen" + std::to_string(info.param.screen.width()) + "x" + std::to_string(info.param.screen.height()) +
+                                    (info.param.boxOntoTheMenu ? "BoxOntoTheMenu" : "CornerOntoTheCloseButton");
                          });
 
 // The scenes panel standing clear of the main window is raised over it by the click that begins a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegion>
 
 #include "platform/guard.h"
 #include "skins/skin_file.h"
@@ -111,6 +112,34 @@ TEST(SkinLayout, TheWidestMainWindowAScreenTakesWhole) {
             }
         }
     }
+}
+
+// The chat panel dragged in the usual window (700x528; the skin's 285x91 panel, its box 244x22 at
+// 8,62; the Menu, minimise and close buttons in a band 10 to 35 down) goes where the pointer takes it
+// while it stands whole in the window and off that band; past them it stops at the edge it meets and
+// slides along it. One already over the band (a skin's place) may leave it, never go further over.
+TEST(SkinLayout, TheDraggedChatPanelStaysWholeInTheWindowAndOffItsButtons) {
+    const zv::ChatPanelLimits limits{.panel = QSize(285, 91), .box = QRect(8, 62, 244, 22), .shape = QRegion(0, 0, 700, 528),
+                                     .menuRow = QRect(0, 10, 700, 26)};
+    struct Case {
+        const char* what;
+        QPoint from, wanted, expected;
+    };
+    for (const Case& c : {Case{"inside", {207, 424}, {250, 300}, {250, 300}},
+                          Case{"up into the top right corner", {207, 424}, {650, -100}, {415, 36}},
+                          Case{"up onto the buttons' band", {207, 424}, {300, 20}, {300, 36}},
+                          Case{"far down and left", {207, 424}, {-233, 699}, {0, 437}},
+                          Case{"far left, level", {207, 424}, {-300, 424}, {0, 424}},
+                          Case{"from over the band, further up", {100, 20}, {100, 0}, {100, 20}},
+                          Case{"from over the band, down off it", {100, 20}, {100, 200}, {100, 200}}}) {
+        EXPECT_EQ(zv::chatPanelDragPlace(c.from, c.wanted, limits), c.expected) << c.what;
+    }
+    // A window cut by the skin's picture (a notch at its top right): the panel keeps as much of itself
+    // and its box in the shape as it had.
+    const QRegion cut = QRegion(0, 0, 700, 528).subtracted(QRegion(400, 0, 300, 200));
+    const zv::ChatPanelLimits shaped{.panel = limits.panel, .box = limits.box, .shape = cut, .menuRow = limits.menuRow};
+    EXPECT_EQ(zv::chatPanelDragPlace({207, 424}, {300, 60}, shaped), QPoint(300, 200));
+    EXPECT_EQ(zv::chatPanelDragPlace({207, 424}, {100, 60}, shaped), QPoint(100, 60));
 }
 
 QImage colourGrid() {

@@ -36,13 +36,16 @@ run_tests build
 # in Debug, by the sanitizer build below); nothing of it is run again. It is compiled without debug
 # information, which nothing here reads and which took a third of its compile; the compiler's
 # warnings are the same with or without it. The standard and Qt headers every folder of the program
-# reads are read once for all of them (precompiled); the optimised build above reads each file's
-# own includes alone, so a file that forgets one is still caught there.
+# reads are read once for all of them (precompiled), and each folder's files are compiled eight to
+# a unit, so the program's own headers are read once per unit (ZV_CODE_FILES_TOGETHER): every file
+# is still compiled whole, with every warning. The optimised build above reads each file's own
+# includes alone, so a file that forgets one is still caught there.
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0 -DZV_PRECOMPILE_HEADERS=ON
+      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0 -DZV_PRECOMPILE_HEADERS=ON -DZV_CODE_FILES_TOGETHER=ON
 cmake --build build-debug -j "$JOBS" --target zv_program_code
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON \
+      -DZV_CODE_FILES_TOGETHER=ON
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests build-asan

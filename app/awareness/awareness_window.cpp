@@ -23,7 +23,7 @@
 #include "zv/random.h"
 
 namespace {
-constexpr const char* kName = "AwarenessWindow";
+constexpr const char* kAwarenessWindowName = "AwarenessWindow";
 constexpr const char* kIdeasOnlyHelp =
     "Selecting this options will bypass ALL other Awareness modifications. This Option works great with the "
     "Sequencer - especially with AutoChat on.";
@@ -117,7 +117,7 @@ QImage AwarenessWindow::brainFrame(int frame) {
 }
 
 AwarenessWindow::AwarenessWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : zv::Form(kAwarenessWindowName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Awareness");
     setFixedSize(6360 / 15, 7320 / 15);
 
@@ -171,27 +171,27 @@ AwarenessWindow::AwarenessWindow()
     sequencerButton = zv::raisedButton(this, "Sequencer", layoutRect(1635, 6795, 1305, 330));
     ideasOnlyHelpButton = zv::raisedButton(this, "?", layoutRect(3165, 6825, 255, 270));
     ideasOnlyHelpButton->setFrameShape(QFrame::Box);
-    randomTimer = new zv::Timer(this, kName, "onRandomTick", 100, false);
+    randomTimer = new zv::Timer(this, kAwarenessWindowName, "onRandomTick", 100, false);
     randomTimer->setTickHandler([this] { onRandomTick(); });
 
     for (int t = 0; t < aw::kTraitCount; ++t) {
         connect(traitSliders[t], &zv::Slider::valueChanged, this,
-                zv::guardedSlot(kName, "onTraitSliderChanged", [this, t] { onTraitSliderChanged(t); }));
+                zv::guardedSlot(kAwarenessWindowName, "onTraitSliderChanged", [this, t] { onTraitSliderChanged(t); }));
         connect(behaveChecks[t], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onBehaveSwitchToggled", [this, t] { onBehaveSwitchToggled(t); }));
+                zv::guardedSlot(kAwarenessWindowName, "onBehaveSwitchToggled", [this, t] { onBehaveSwitchToggled(t); }));
     }
     for (int i = 0; i < aw::kIdeaCount; ++i) {
         connect(ideaBoxes[i], &QLineEdit::textChanged, this,
-                zv::guardedSlot(kName, "onIdeaTextChanged", [this, i] { onIdeaTextChanged(i); }));
+                zv::guardedSlot(kAwarenessWindowName, "onIdeaTextChanged", [this, i] { onIdeaTextChanged(i); }));
     }
     connect(ideasOnlyCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onIdeasOnlyToggled", [this] { onIdeasOnlyToggled(); }));
+            zv::guardedSlot(kAwarenessWindowName, "onIdeasOnlyToggled", [this] { onIdeasOnlyToggled(); }));
     connect(schitzoCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onSchitzoToggled", [this] { onSchitzoToggled(); }));
+            zv::guardedSlot(kAwarenessWindowName, "onSchitzoToggled", [this] { onSchitzoToggled(); }));
     connect(schitzoIntervalBox, &QLineEdit::textChanged, this,
-            zv::guardedSlot(kName, "onSchitzoIntervalChanged", [this] { onSchitzoIntervalChanged(); }));
+            zv::guardedSlot(kAwarenessWindowName, "onSchitzoIntervalChanged", [this] { onSchitzoIntervalChanged(); }));
     const auto click = [this](zv::PictureArea* button, const char* handler, void (AwarenessWindow::*fn)()) {
-        button->onClicked = zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); });
+        button->onClicked = zv::guardedSlot(kAwarenessWindowName, handler, [this, fn] { (this->*fn)(); });
     };
     click(loadButton, "onLoadClicked", &AwarenessWindow::onLoadClicked);
     click(saveOverButton, "onSaveOverClicked", &AwarenessWindow::onSaveOverClicked);

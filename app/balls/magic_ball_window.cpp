@@ -18,7 +18,7 @@
 #include "program/data_files.h"
 
 namespace {
-constexpr const char* kName = "MagicBallWindow";
+constexpr const char* kMagicBallWindowName = "MagicBallWindow";
 constexpr int kBalls = zv::kBallCount;
 constexpr double kSwarmChancePerStep = 1000;  // the "Speed" slider counts thousandths
 constexpr double kLeastSwarmChance = 0.001;
@@ -84,7 +84,7 @@ QImage MagicBallWindow::onPicture() { return switchPicture("ON", QColor(255, 0, 
 QImage MagicBallWindow::offPicture() { return switchPicture("OFF", QColor(0, 0, 255)); }
 
 MagicBallWindow::MagicBallWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : zv::Form(kMagicBallWindowName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Magic Ball");
     setFixedSize(8415 / 15, 3750 / 15);
     bounceCheck = checkWithCaption(this, "BOUNCE", 45, 150, 1200);
@@ -121,7 +121,7 @@ MagicBallWindow::MagicBallWindow()
         number->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         number->setGeometry(ballCountOptions[i]->x(), ballCountOptions[i]->geometry().bottom() + 1, box, 16);
         connect(ballCountOptions[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) zv::guarded(kName, "onBallCountChosen", [this, i] { onBallCountChosen(i); });
+            if (on) zv::guarded(kMagicBallWindowName, "onBallCountChosen", [this, i] { onBallCountChosen(i); });
         });
     }
 
@@ -137,13 +137,13 @@ MagicBallWindow::MagicBallWindow()
         const QString text = QString("Set Ball%1").arg(i + 1);
         setSoundButtons[i] = zv::raisedButton(this, text, layoutRect(soundLefts[i], soundTops[i], 975, 345));
         setPictureButtons[i] = zv::raisedButton(this, text, layoutRect(pictureLefts[i], pictureTops[i], 975, 345));
-        setSoundButtons[i]->onClicked = zv::guardedSlot(kName, "onSetSoundClicked", [this, i] { onSetSoundClicked(i + 1); });
+        setSoundButtons[i]->onClicked = zv::guardedSlot(kMagicBallWindowName, "onSetSoundClicked", [this, i] { onSetSoundClicked(i + 1); });
         setPictureButtons[i]->onClicked =
-            zv::guardedSlot(kName, "onSetPictureClicked", [this, i] { onSetPictureClicked(i + 1); });
+            zv::guardedSlot(kMagicBallWindowName, "onSetPictureClicked", [this, i] { onSetPictureClicked(i + 1); });
     }
 
     const auto toggled = [this](QCheckBox* box, const char* handler, void (MagicBallWindow::*fn)()) {
-        connect(box, &QCheckBox::toggled, this, zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); }));
+        connect(box, &QCheckBox::toggled, this, zv::guardedSlot(kMagicBallWindowName, handler, [this, fn] { (this->*fn)(); }));
     };
     toggled(bounceCheck, "onBounceToggled", &MagicBallWindow::onBounceToggled);
     toggled(swarmCheck, "onSwarmToggled", &MagicBallWindow::onSwarmToggled);
@@ -153,7 +153,7 @@ MagicBallWindow::MagicBallWindow()
     toggled(loyaltyCheck, "onLoyaltyToggled", &MagicBallWindow::onLoyaltyToggled);
     toggled(ballSoundsCheck, "onBallSoundsToggled", &MagicBallWindow::onBallSoundsToggled);
     const auto changed = [this](zv::Slider* slider, const char* handler, void (MagicBallWindow::*fn)()) {
-        connect(slider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); }));
+        connect(slider, &zv::Slider::valueChanged, this, zv::guardedSlot(kMagicBallWindowName, handler, [this, fn] { (this->*fn)(); }));
     };
     changed(speedXSlider, "onSpeedXChanged", &MagicBallWindow::onSpeedXChanged);
     changed(speedYSlider, "onSpeedYChanged", &MagicBallWindow::onSpeedYChanged);
@@ -161,8 +161,8 @@ MagicBallWindow::MagicBallWindow()
     changed(downRightSpeedSlider, "onDownRightSpeedChanged", &MagicBallWindow::onDownRightSpeedChanged);
     changed(refreshRateSlider, "onRefreshRateChanged", &MagicBallWindow::onRefreshRateChanged);
     changed(swarmSpeedSlider, "onSwarmSpeedChanged", &MagicBallWindow::onSwarmSpeedChanged);
-    onOffSwitch->onClicked = zv::guardedSlot(kName, "onSwitchClicked", [this] { onSwitchClicked(); });
-    randomizeButton->onClicked = zv::guardedSlot(kName, "onRandomizeClicked", [this] { onRandomizeClicked(); });
+    onOffSwitch->onClicked = zv::guardedSlot(kMagicBallWindowName, "onSwitchClicked", [this] { onSwitchClicked(); });
+    randomizeButton->onClicked = zv::guardedSlot(kMagicBallWindowName, "onRandomizeClicked", [this] { onRandomizeClicked(); });
 }
 
 void MagicBallWindow::showSwitch(bool on) { onOffSwitch->setPixmap(QPixmap::fromImage(on ? onPicture() : offPicture())); }

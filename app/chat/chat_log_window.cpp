@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kName = "ChatLogWindow";
+constexpr const char* kChatLogWindowName = "ChatLogWindow";
 
 // The log holds CR LF line ends; the text box holds LF.
 std::string logAsShown(std::string log) {
@@ -39,7 +39,7 @@ std::string boxToLog(const QString& text) {
 
 ChatLogWindow& chatLogWindow() { return zv::form<ChatLogWindow>(); }
 
-ChatLogWindow::ChatLogWindow() : zv::Form(kName) {
+ChatLogWindow::ChatLogWindow() : zv::Form(kChatLogWindowName) {
     openCentred();
     using zv::layoutRect;
     setWindowTitle("Chat Log");
@@ -50,7 +50,7 @@ ChatLogWindow::ChatLogWindow() : zv::Form(kName) {
     logBox->setGeometry(layoutRect(135, 120, 5880, 2760));
     logBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     saveButton = zv::raisedButton(this, "SAVE CHATLOG", layoutRect(2145, 3030, 1665, 420));
-    saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
+    saveButton->onClicked = zv::guardedSlot(kChatLogWindowName, "onSaveClicked", [this] { onSaveClicked(); });
     connect(logBox, &QPlainTextEdit::textChanged, this, [this] { onLogEdited(); });
 }
 

@@ -12,7 +12,7 @@
 #include "program/program_state.h"
 
 namespace {
-constexpr const char* kName = "ChatWindow";
+constexpr const char* kChatWindowName = "ChatWindow";
 
 zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
     auto* area = new zv::PictureArea(parent);
@@ -42,7 +42,7 @@ QPoint ChatWindow::placeUnder(const QRect& mainFrame) const {
     return {mainFrame.center().x() - frame.width() / 2, mainFrame.bottom() + 8};
 }
 
-ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+ChatWindow::ChatWindow() : zv::Form(kChatWindowName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Chat");
     // Its place is under the main window, whatever shows it first (detaching, the head's opening);
     // until the main window shows, that place is not known: the placing owes it, and keeps the
@@ -64,10 +64,10 @@ ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinim
     replaceReplyPicture = clickArea(this, "R");
     thinkingPicture = new zv::PictureArea(this);
     pausePicture = clickArea(this, kPauseCaption);
-    minimizePicture->onClicked = zv::guardedSlot(kName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
-    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
-    replaceReplyPicture->onClicked = zv::guardedSlot(kName, "onReplaceReplyClicked", [this] { onReplaceReplyClicked(); });
-    pausePicture->onClicked = zv::guardedSlot(kName, "onPauseClicked", [this] { onPauseClicked(); });
+    minimizePicture->onClicked = zv::guardedSlot(kChatWindowName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
+    closePicture->onClicked = zv::guardedSlot(kChatWindowName, "onCloseClicked", [this] { onCloseClicked(); });
+    replaceReplyPicture->onClicked = zv::guardedSlot(kChatWindowName, "onReplaceReplyClicked", [this] { onReplaceReplyClicked(); });
+    pausePicture->onClicked = zv::guardedSlot(kChatWindowName, "onPauseClicked", [this] { onPauseClicked(); });
     resize(7875 / 15, 4335 / 15);
     layOut();
     zv::chat::attachToChatWindow(*this);

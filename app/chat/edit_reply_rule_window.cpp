@@ -11,13 +11,13 @@ using namespace zv::chat::rule_editor;
 
 namespace {
 
-constexpr const char* kName = "EditReplyRuleWindow";
+constexpr const char* kEditReplyRuleWindowName = "EditReplyRuleWindow";
 
 }  // namespace
 
 EditReplyRuleWindow& editReplyRuleWindow() { return zv::form<EditReplyRuleWindow>(); }
 
-EditReplyRuleWindow::EditReplyRuleWindow() : zv::Form(kName) {
+EditReplyRuleWindow::EditReplyRuleWindow() : zv::Form(kEditReplyRuleWindowName) {
     setWindowTitle("I Say You Say Edit");
     openCentred();
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -36,7 +36,7 @@ EditReplyRuleWindow::EditReplyRuleWindow() : zv::Form(kName) {
     for (int x : {20, 310})
         for (int y : {112, 172}) caption(this, "or", QRect(x + 120, y, 60, 30));
     saveButton = makeSaveButton(this, QRect(250, 250, 100, 40));
-    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); }));
+    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kEditReplyRuleWindowName, "onSaveClicked", [this] { onSaveClicked(); }));
 }
 
 void EditReplyRuleWindow::emptyBoxes() {

@@ -11,13 +11,13 @@ using namespace zv::chat::rule_editor;
 
 namespace {
 
-constexpr const char* kName = "EditSpellingCorrectionWindow";
+constexpr const char* kEditSpellingCorrectionWindowName = "EditSpellingCorrectionWindow";
 
 }  // namespace
 
 EditSpellingCorrectionWindow& editSpellingCorrectionWindow() { return zv::form<EditSpellingCorrectionWindow>(); }
 
-EditSpellingCorrectionWindow::EditSpellingCorrectionWindow() : zv::Form(kName) {
+EditSpellingCorrectionWindow::EditSpellingCorrectionWindow() : zv::Form(kEditSpellingCorrectionWindowName) {
     setWindowTitle("Spellchecker Edit");
     openCentred();
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -29,7 +29,7 @@ EditSpellingCorrectionWindow::EditSpellingCorrectionWindow() : zv::Form(kName) {
     correctionBox = new QLineEdit(this);
     correctionBox->setGeometry(230, 62, 168, 22);
     saveButton = makeSaveButton(this, QRect(164, 115, 81, 33));
-    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); }));
+    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kEditSpellingCorrectionWindowName, "onSaveClicked", [this] { onSaveClicked(); }));
 }
 
 void EditSpellingCorrectionWindow::openPair(const std::string& wrongRow, const std::string& rightRow) {

@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr const char* kName = "ReplaceDoneWindow";
+constexpr const char* kReplaceDoneWindowName = "ReplaceDoneWindow";
 
 }  // namespace
 
 ReplaceDoneWindow& replaceDoneWindow() { return zv::form<ReplaceDoneWindow>(); }
 
-ReplaceDoneWindow::ReplaceDoneWindow() : zv::Form(kName) {
+ReplaceDoneWindow::ReplaceDoneWindow() : zv::Form(kReplaceDoneWindowName) {
     openCentred();
     setWindowTitle("DONE!");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -28,6 +28,6 @@ ReplaceDoneWindow::ReplaceDoneWindow() : zv::Form(kName) {
     setStyleSheet("background-color: rgb(250, 246, 220);");
 }
 
-void ReplaceDoneWindow::mousePressEvent(QMouseEvent*) { zv::guarded(kName, "onClicked", [this] { onClicked(); }); }
+void ReplaceDoneWindow::mousePressEvent(QMouseEvent*) { zv::guarded(kReplaceDoneWindowName, "onClicked", [this] { onClicked(); }); }
 
 void ReplaceDoneWindow::onClicked() { hide(); }

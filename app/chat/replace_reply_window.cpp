@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr const char* kName = "ReplaceReplyWindow";
+constexpr const char* kReplaceReplyWindowName = "ReplaceReplyWindow";
 
 }  // namespace
 
 ReplaceReplyWindow& replaceReplyWindow() { return zv::form<ReplaceReplyWindow>(); }
 
-ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
+ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kReplaceReplyWindowName) {
     openCentred();
     using zv::raisedButton;
     using zv::layoutRect;
@@ -68,12 +68,12 @@ ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
 
     for (int i = 0; i < 3; ++i) {
         connect(replyChecks[i], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onReplyToggled", [this, i] { onReplyToggled(i); }));
-        deleteButtons[i]->onClicked = zv::guardedSlot(kName, "onDeleteClicked", [this, i] { onDeleteClicked(i); });
+                zv::guardedSlot(kReplaceReplyWindowName, "onReplyToggled", [this, i] { onReplyToggled(i); }));
+        deleteButtons[i]->onClicked = zv::guardedSlot(kReplaceReplyWindowName, "onDeleteClicked", [this, i] { onDeleteClicked(i); });
     }
-    exitButton->onClicked = zv::guardedSlot(kName, "onExitClicked", [this] { onExitClicked(); });
-    applyButton->onClicked = zv::guardedSlot(kName, "onApplyClicked", [this] { onApplyClicked(); });
-    copyButton->onClicked = zv::guardedSlot(kName, "onCopyClicked", [this] { onCopyClicked(); });
+    exitButton->onClicked = zv::guardedSlot(kReplaceReplyWindowName, "onExitClicked", [this] { onExitClicked(); });
+    applyButton->onClicked = zv::guardedSlot(kReplaceReplyWindowName, "onApplyClicked", [this] { onApplyClicked(); });
+    copyButton->onClicked = zv::guardedSlot(kReplaceReplyWindowName, "onCopyClicked", [this] { onCopyClicked(); });
     refresh();
 }
 

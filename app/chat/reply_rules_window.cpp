@@ -15,13 +15,13 @@ using namespace zv::chat::rule_editor;
 
 namespace {
 
-constexpr const char* kName = "ReplyRulesWindow";
+constexpr const char* kReplyRulesWindowName = "ReplyRulesWindow";
 
 }  // namespace
 
 ReplyRulesWindow& replyRulesWindow() { return zv::form<ReplyRulesWindow>(); }
 
-ReplyRulesWindow::ReplyRulesWindow() : zv::Form(kName) {
+ReplyRulesWindow::ReplyRulesWindow() : zv::Form(kReplyRulesWindowName) {
     openCentred();
     using zv::raisedButton;
     setWindowTitle("I Say You Say");
@@ -48,11 +48,11 @@ ReplyRulesWindow::ReplyRulesWindow() : zv::Form(kName) {
         for (int y : {294, 342}) caption(this, "or", QRect(x + 150, y, 40, 24), false);
     saveButton = raisedButton(this, "SAVE", QRect(300, 408, 150, 42));
 
-    zv::connectChoiceChanged(phraseList, this, zv::guardedSlot(kName, "onPhraseRowChosen", [this] { onPhraseRowChosen(); }));
-    zv::connectChoiceChanged(answerList, this, zv::guardedSlot(kName, "onAnswerRowChosen", [this] { onAnswerRowChosen(); }));
-    saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
-    editButton->onClicked = zv::guardedSlot(kName, "onEditClicked", [this] { onEditClicked(); });
-    deleteButton->onClicked = zv::guardedSlot(kName, "onDeleteClicked", [this] { onDeleteClicked(); });
+    zv::connectChoiceChanged(phraseList, this, zv::guardedSlot(kReplyRulesWindowName, "onPhraseRowChosen", [this] { onPhraseRowChosen(); }));
+    zv::connectChoiceChanged(answerList, this, zv::guardedSlot(kReplyRulesWindowName, "onAnswerRowChosen", [this] { onAnswerRowChosen(); }));
+    saveButton->onClicked = zv::guardedSlot(kReplyRulesWindowName, "onSaveClicked", [this] { onSaveClicked(); });
+    editButton->onClicked = zv::guardedSlot(kReplyRulesWindowName, "onEditClicked", [this] { onEditClicked(); });
+    deleteButton->onClicked = zv::guardedSlot(kReplyRulesWindowName, "onDeleteClicked", [this] { onDeleteClicked(); });
 }
 
 void ReplyRulesWindow::onLoad() { reloadRules(); }

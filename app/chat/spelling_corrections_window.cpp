@@ -13,13 +13,13 @@ using namespace zv::chat::rule_editor;
 
 namespace {
 
-constexpr const char* kName = "SpellingCorrectionsWindow";
+constexpr const char* kSpellingCorrectionsWindowName = "SpellingCorrectionsWindow";
 
 }  // namespace
 
 SpellingCorrectionsWindow& spellingCorrectionsWindow() { return zv::form<SpellingCorrectionsWindow>(); }
 
-SpellingCorrectionsWindow::SpellingCorrectionsWindow() : zv::Form(kName) {
+SpellingCorrectionsWindow::SpellingCorrectionsWindow() : zv::Form(kSpellingCorrectionsWindowName) {
     openCentred();
     using zv::raisedButton;
     setWindowTitle("Spellchecker");
@@ -41,12 +41,12 @@ SpellingCorrectionsWindow::SpellingCorrectionsWindow() : zv::Form(kName) {
     saveButton = raisedButton(this, "SAVE", QRect(274, 281, 126, 60));
 
     zv::connectChoiceChanged(misspellingList, this,
-                             zv::guardedSlot(kName, "onMisspellingRowChosen", [this] { onMisspellingRowChosen(); }));
+                             zv::guardedSlot(kSpellingCorrectionsWindowName, "onMisspellingRowChosen", [this] { onMisspellingRowChosen(); }));
     zv::connectChoiceChanged(correctionList, this,
-                             zv::guardedSlot(kName, "onCorrectionRowChosen", [this] { onCorrectionRowChosen(); }));
-    editButton->onClicked = zv::guardedSlot(kName, "onEditClicked", [this] { onEditClicked(); });
-    deleteButton->onClicked = zv::guardedSlot(kName, "onDeleteClicked", [this] { onDeleteClicked(); });
-    saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
+                             zv::guardedSlot(kSpellingCorrectionsWindowName, "onCorrectionRowChosen", [this] { onCorrectionRowChosen(); }));
+    editButton->onClicked = zv::guardedSlot(kSpellingCorrectionsWindowName, "onEditClicked", [this] { onEditClicked(); });
+    deleteButton->onClicked = zv::guardedSlot(kSpellingCorrectionsWindowName, "onDeleteClicked", [this] { onDeleteClicked(); });
+    saveButton->onClicked = zv::guardedSlot(kSpellingCorrectionsWindowName, "onSaveClicked", [this] { onSaveClicked(); });
 }
 
 void SpellingCorrectionsWindow::onLoad() { reloadCorrections(); }

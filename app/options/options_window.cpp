@@ -23,7 +23,7 @@ OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }
 
 namespace {
 
-constexpr const char* kName = "OptionsWindow";
+constexpr const char* kOptionsWindowName = "OptionsWindow";
 
 // Positions below are given in layout units; the window's widgets are placed in pixels.
 using zv::layoutRect;
@@ -81,7 +81,7 @@ std::function<int16_t()>& OptionsWindow::processorCount() {
     return count;
 }
 
-OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+OptionsWindow::OptionsWindow() : zv::Form(kOptionsWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Options");
     setFixedSize(6720 / 15, 4920 / 15);
 
@@ -178,7 +178,7 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
 
     // Each handler reports failures under its own name.
     auto bind = [this](auto* control, auto signal, const char* handlerName, void (OptionsWindow::*handler)()) {
-        connect(control, signal, this, zv::guardedSlot(kName, handlerName, [this, handler] { (this->*handler)(); }));
+        connect(control, signal, this, zv::guardedSlot(kOptionsWindowName, handlerName, [this, handler] { (this->*handler)(); }));
     };
     bind(chatWithUserVoiceCheck, &QCheckBox::toggled,
          "onChatWithUserVoiceToggled", &OptionsWindow::onChatWithUserVoiceToggled);
@@ -204,7 +204,7 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
     // An option button's click comes when it becomes the chosen one.
     auto bindOption = [this](QRadioButton* option, const char* handlerName, void (OptionsWindow::*handler)()) {
         connect(option, &QRadioButton::toggled, this, [this, handlerName, handler](bool on) {
-            if (on) zv::guarded(kName, handlerName, [this, handler] { (this->*handler)(); });
+            if (on) zv::guarded(kOptionsWindowName, handlerName, [this, handler] { (this->*handler)(); });
         });
     };
     bindOption(oneReplyOption, "onOneReplyChosen", &OptionsWindow::onOneReplyChosen);
@@ -212,10 +212,10 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
     bindOption(randomRepliesOption, "onRandomRepliesChosen", &OptionsWindow::onRandomRepliesChosen);
     bindOption(shortMemoryOption, "onShortMemoryChosen", &OptionsWindow::onShortMemoryChosen);
     bindOption(longMemoryOption, "onLongMemoryChosen", &OptionsWindow::onLongMemoryChosen);
-    awarenessPicture->onClicked = zv::guardedSlot(kName, "onAwarenessClicked", [this] { onAwarenessClicked(); });
-    mindTuningPicture->onClicked = zv::guardedSlot(kName, "onMindTuningClicked", [this] { onMindTuningClicked(); });
+    awarenessPicture->onClicked = zv::guardedSlot(kOptionsWindowName, "onAwarenessClicked", [this] { onAwarenessClicked(); });
+    mindTuningPicture->onClicked = zv::guardedSlot(kOptionsWindowName, "onMindTuningClicked", [this] { onMindTuningClicked(); });
     suggestibleHelpPicture->onClicked = zv::guardedSlot(
-        kName, "onSuggestibleHelpClicked", [this] { onSuggestibleHelpClicked(); });
+        kOptionsWindowName, "onSuggestibleHelpClicked", [this] { onSuggestibleHelpClicked(); });
 }
 
 void OptionsWindow::onLoad() {

@@ -25,7 +25,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "AddOnDataWindow";
+constexpr const char* kAddOnDataWindowName = "AddOnDataWindow";
 using zv::tuning::caption;
 constexpr const char* kDataFile = "Data\\tdat1.dt4";
 constexpr int kImportTickMs = 100;
@@ -71,7 +71,7 @@ struct AddOnDataWindow::Import {
 
 AddOnDataWindow& addOnDataWindow() { return zv::form<AddOnDataWindow>(); }
 
-AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+AddOnDataWindow::AddOnDataWindow() : zv::Form(kAddOnDataWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("ViriradEviv");
     // Tall enough for the status line's longest words (a failed download's reason) on four lines.
     setFixedSize(360, 236);
@@ -89,12 +89,12 @@ AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     statusLabel->setWordWrap(true);
     statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusLabel->setTextFormat(Qt::PlainText);
-    connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onAddOnDataToggled", [this] { onAddOnDataToggled(); }));
+    connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot(kAddOnDataWindowName, "onAddOnDataToggled", [this] { onAddOnDataToggled(); }));
     connect(addOnWeightSlider, &zv::Slider::clicked, this,
-            zv::guardedSlot(kName, "onAddOnWeightClicked", [this] { onAddOnWeightClicked(); }));
-    checkForUpdateButton->onClicked = zv::guardedSlot(kName, "onCheckForUpdateClicked", [this] { onCheckForUpdateClicked(); });
-    helpButton->onClicked = zv::guardedSlot(kName, "onHelpClicked", [this] { onHelpClicked(); });
-    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { onStopClicked(); });
+            zv::guardedSlot(kAddOnDataWindowName, "onAddOnWeightClicked", [this] { onAddOnWeightClicked(); }));
+    checkForUpdateButton->onClicked = zv::guardedSlot(kAddOnDataWindowName, "onCheckForUpdateClicked", [this] { onCheckForUpdateClicked(); });
+    helpButton->onClicked = zv::guardedSlot(kAddOnDataWindowName, "onHelpClicked", [this] { onHelpClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kAddOnDataWindowName, "onStopClicked", [this] { onStopClicked(); });
     importTimer_.setInterval(kImportTickMs);
     connect(&importTimer_, &QTimer::timeout, this, [this] { onImportTick(); });
 }
@@ -168,7 +168,7 @@ void AddOnDataWindow::onImportTick() {
         return;
     }
     importTimer_.stop();
-    zv::guarded(kName, "onImportFinished", [this] { finishImport(); });
+    zv::guarded(kAddOnDataWindowName, "onImportFinished", [this] { finishImport(); });
 }
 
 void AddOnDataWindow::finishImport() {

@@ -9,7 +9,7 @@
 #include "program/program_state.h"
 
 namespace {
-constexpr const char* kName = "DefaultRepliesWindow";
+constexpr const char* kDefaultRepliesWindowName = "DefaultRepliesWindow";
 using zv::layoutRect;
 using zv::tuning::caption;
 
@@ -41,7 +41,7 @@ std::string& replyValue(int box) {
 
 DefaultRepliesWindow& defaultRepliesWindow() { return zv::form<DefaultRepliesWindow>(); }
 
-DefaultRepliesWindow::DefaultRepliesWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+DefaultRepliesWindow::DefaultRepliesWindow() : zv::Form(kDefaultRepliesWindowName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Default Replies");
     setFixedSize(5400 / 15, 7815 / 15);
     caption(this, "Default replies to comments:", layoutRect(150, 150, 5100, 285), true);
@@ -52,7 +52,7 @@ DefaultRepliesWindow::DefaultRepliesWindow() : zv::Form(kName, nullptr, Qt::Dial
         auto* edit = new QLineEdit(this);
         edit->setGeometry(layoutRect(kBoxes[box].left, kBoxes[box].top, 5100, 300));
         connect(edit, &QLineEdit::textChanged, this, [this, box] {
-            zv::guarded(kName, "onReplyEdited", [this, box] { onReplyEdited(box); });
+            zv::guarded(kDefaultRepliesWindowName, "onReplyEdited", [this, box] { onReplyEdited(box); });
         });
         replyBoxes[box] = edit;
     }

@@ -39,7 +39,7 @@ namespace {
 using zv::tuning::caption;
 using zv::tuning::number16;
 
-constexpr const char* kName = "MindTuningWindow";
+constexpr const char* kMindTuningWindowName = "MindTuningWindow";
 constexpr int kErrTypeMismatch = 13;
 
 // A profile field as a 16-bit whole number; one that is not raises the conversion's error.
@@ -99,7 +99,7 @@ std::string* fieldTarget(int field) {
 
 MindTuningWindow& mindTuningWindow() { return zv::form<MindTuningWindow>(); }
 
-MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+MindTuningWindow::MindTuningWindow() : zv::Form(kMindTuningWindowName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Mind Tuning");
     setFixedSize(719, 434);
 
@@ -175,13 +175,13 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
         QRadioButton* option = new QRadioButton(QString::number(level), this);
         option->hide();
         connect(option, &QRadioButton::toggled, this, [this, level](bool on) {
-            if (on) zv::guarded(kName, "onRecursionChosen", [this, level] { onRecursionChosen(level); });
+            if (on) zv::guarded(kMindTuningWindowName, "onRecursionChosen", [this, level] { onRecursionChosen(level); });
         });
         recursionOptions[level - 1] = option;
     }
 
     auto onChange = [this](zv::Slider* s, const char* procedure, void (MindTuningWindow::*handler)()) {
-        connect(s, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, procedure, [this, handler] { (this->*handler)(); }));
+        connect(s, &zv::Slider::valueChanged, this, zv::guardedSlot(kMindTuningWindowName, procedure, [this, handler] { (this->*handler)(); }));
     };
     onChange(minimumRelevanceSlider, "onMinimumRelevanceChanged", &MindTuningWindow::onMinimumRelevanceChanged);
     onChange(stayOnTopicSlider, "onStayOnTopicChanged", &MindTuningWindow::onStayOnTopicChanged);
@@ -190,23 +190,23 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     onChange(independenceSlider, "onIndependenceChanged", &MindTuningWindow::onIndependenceChanged);
     onChange(scopeSlider, "onScopeChanged", &MindTuningWindow::onScopeChanged);
     onChange(relVar9Slider, "onRelVar9Changed", &MindTuningWindow::onRelVar9Changed);
-    connect(wordWeightsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onWordWeightsToggled", [this] { onWordWeightsToggled(); }));
-    connect(returnImmediatelyCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onReturnImmediatelyToggled", [this] { onReturnImmediatelyToggled(); }));
-    connect(maximumSecondsBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "onMaximumSecondsChanged", [this] { onMaximumSecondsChanged(); }));
-    zv::connectChoiceChanged(profileList, this, zv::guardedSlot(kName, "onProfileChosen", [this] { onProfileChosen(); }));
-    loadProfileButton->onClicked = zv::guardedSlot(kName, "onLoadProfileClicked", [this] { onLoadProfileClicked(); });
-    saveProfileButton->onClicked = zv::guardedSlot(kName, "onSaveProfileClicked", [this] { onSaveProfileClicked(); });
-    saveProfileAsButton->onClicked = zv::guardedSlot(kName, "onSaveProfileAsClicked", [this] { onSaveProfileAsClicked(); });
-    deleteProfileButton->onClicked = zv::guardedSlot(kName, "onDeleteProfileClicked", [this] { onDeleteProfileClicked(); });
-    relatedWordsButton->onClicked = zv::guardedSlot(kName, "onRelatedWordsClicked", [this] { onRelatedWordsClicked(); });
-    wordPicturesButton->onClicked = zv::guardedSlot(kName, "onWordPicturesClicked", [this] { onWordPicturesClicked(); });
-    wordWeightsButton->onClicked = zv::guardedSlot(kName, "onWordWeightsClicked", [this] { onWordWeightsClicked(); });
-    trivialWordsButton->onClicked = zv::guardedSlot(kName, "onTrivialWordsClicked", [this] { onTrivialWordsClicked(); });
-    defaultRepliesButton->onClicked = zv::guardedSlot(kName, "onDefaultRepliesClicked", [this] { onDefaultRepliesClicked(); });
-    relationTypesButton->onClicked = zv::guardedSlot(kName, "onRelationTypesClicked", [this] { onRelationTypesClicked(); });
-    analyzerButton->onClicked = zv::guardedSlot(kName, "onAnalyzerClicked", [this] { onAnalyzerClicked(); });
+    connect(wordWeightsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kMindTuningWindowName, "onWordWeightsToggled", [this] { onWordWeightsToggled(); }));
+    connect(returnImmediatelyCheck, &QCheckBox::toggled, this, zv::guardedSlot(kMindTuningWindowName, "onReturnImmediatelyToggled", [this] { onReturnImmediatelyToggled(); }));
+    connect(maximumSecondsBox, &QLineEdit::textChanged, this, zv::guardedSlot(kMindTuningWindowName, "onMaximumSecondsChanged", [this] { onMaximumSecondsChanged(); }));
+    zv::connectChoiceChanged(profileList, this, zv::guardedSlot(kMindTuningWindowName, "onProfileChosen", [this] { onProfileChosen(); }));
+    loadProfileButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onLoadProfileClicked", [this] { onLoadProfileClicked(); });
+    saveProfileButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onSaveProfileClicked", [this] { onSaveProfileClicked(); });
+    saveProfileAsButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onSaveProfileAsClicked", [this] { onSaveProfileAsClicked(); });
+    deleteProfileButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onDeleteProfileClicked", [this] { onDeleteProfileClicked(); });
+    relatedWordsButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onRelatedWordsClicked", [this] { onRelatedWordsClicked(); });
+    wordPicturesButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onWordPicturesClicked", [this] { onWordPicturesClicked(); });
+    wordWeightsButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onWordWeightsClicked", [this] { onWordWeightsClicked(); });
+    trivialWordsButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onTrivialWordsClicked", [this] { onTrivialWordsClicked(); });
+    defaultRepliesButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onDefaultRepliesClicked", [this] { onDefaultRepliesClicked(); });
+    relationTypesButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onRelationTypesClicked", [this] { onRelationTypesClicked(); });
+    analyzerButton->onClicked = zv::guardedSlot(kMindTuningWindowName, "onAnalyzerClicked", [this] { onAnalyzerClicked(); });
     auto help = [](zv::PictureArea* area, const char* procedure, std::string text) {
-        area->onClicked = zv::guardedSlot(kName, procedure, [text] { zv::showMessage(text); });
+        area->onClicked = zv::guardedSlot(kMindTuningWindowName, procedure, [text] { zv::showMessage(text); });
     };
     help(minimumRelevanceHelpButton, "onMinimumRelevanceHelpClicked",
          "A sentence in memory needs to return a value higher than this to even enter the running. Too "
@@ -304,7 +304,7 @@ void MindTuningWindow::loadMindProfile(const std::string& name) {
     auto& v = zv::programState();
     // Until the greeting has run a failing step is skipped silently; afterwards it is reported.
     auto step = [&v](const std::function<void()>& statement) {
-        if (v.startupDone) zv::guarded(kName, "loadMindProfile", statement);
+        if (v.startupDone) zv::guarded(kMindTuningWindowName, "loadMindProfile", statement);
         else zv::quietly(statement);
     };
     std::string text;

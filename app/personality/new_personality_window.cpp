@@ -30,7 +30,7 @@
 #include "zv/paths.h"
 
 namespace {
-constexpr const char* kName = "NewPersonalityWindow";
+constexpr const char* kNewPersonalityWindowName = "NewPersonalityWindow";
 using zv::layoutRect;
 
 constexpr const char* kHelpText =
@@ -157,7 +157,7 @@ std::string starterMemoryText() {
 
 NewPersonalityWindow& newPersonalityWindow() { return zv::form<NewPersonalityWindow>(); }
 
-NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kNewPersonalityWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("New Personality");
     setFixedSize(8100 / 15, 4665 / 15);
     helpBox = new QPlainTextEdit(this);
@@ -173,8 +173,8 @@ NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dial
     nameBox->setFont(QFont("Sans Serif", 13));
     cancelButton = zv::raisedButton(this, "Cancel", layoutRect(5100, 4050, 1200, 495));
     createButton = zv::raisedButton(this, "Create", layoutRect(6765, 4050, 1200, 495));
-    cancelButton->onClicked = zv::guardedSlot(kName, "onCancelClicked", [this] { onCancelClicked(); });
-    createButton->onClicked = zv::guardedSlot(kName, "onCreateClicked", [this] { onCreateClicked(); });
+    cancelButton->onClicked = zv::guardedSlot(kNewPersonalityWindowName, "onCancelClicked", [this] { onCancelClicked(); });
+    createButton->onClicked = zv::guardedSlot(kNewPersonalityWindowName, "onCreateClicked", [this] { onCreateClicked(); });
 }
 
 // The window keeps the name typed last, so closing only hides it.

@@ -14,7 +14,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "PersonalityAnalyzerWindow";
+constexpr const char* kPersonalityAnalyzerWindowName = "PersonalityAnalyzerWindow";
 constexpr int kJobTickMs = 50;
 
 QPushButton* button(QWidget* parent, const char* caption, QRect place) {
@@ -40,7 +40,7 @@ struct PersonalityAnalyzerWindow::Work {
 PersonalityAnalyzerWindow& personalityAnalyzerWindow() { return zv::form<PersonalityAnalyzerWindow>(); }
 
 PersonalityAnalyzerWindow::PersonalityAnalyzerWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    : zv::Form(kPersonalityAnalyzerWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Personality Analyzer");
     setFixedSize(534, 303);
     textBox = new QPlainTextEdit(this);
@@ -79,7 +79,7 @@ PersonalityAnalyzerWindow::PersonalityAnalyzerWindow()
     jobTimer_.setInterval(kJobTickMs);
     connect(&jobTimer_, &QTimer::timeout, this, [this] { onJobTick(); });
     auto handler = [](const char* name, auto method, PersonalityAnalyzerWindow* w) {
-        return zv::guardedSlot(kName, name, [w, method] { (w->*method)(); });
+        return zv::guardedSlot(kPersonalityAnalyzerWindowName, name, [w, method] { (w->*method)(); });
     };
     connect(goButton, &QPushButton::clicked, this, handler("onGoClicked", &PersonalityAnalyzerWindow::onGoClicked, this));
     connect(resetButton, &QPushButton::clicked, this,
@@ -166,7 +166,7 @@ void PersonalityAnalyzerWindow::onJobTick() {
     else progressBar->setValue(work_->percent.load());
     if (job_.finished()) {
         jobTimer_.stop();
-        zv::guarded(kName, "onWorkFinished", [this] { finishWork(); });
+        zv::guarded(kPersonalityAnalyzerWindowName, "onWorkFinished", [this] { finishWork(); });
     }
 }
 

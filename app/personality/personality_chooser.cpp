@@ -24,7 +24,7 @@
 #include "zv/paths.h"
 
 namespace {
-constexpr const char* kName = "PersonalityChooser";
+constexpr const char* kPersonalityChooserName = "PersonalityChooser";
 
 using zv::layoutRect;
 
@@ -37,7 +37,7 @@ std::string personalityFile(const std::string& name, const char* extension) {
 
 PersonalityChooser& personalityChooser() { return zv::form<PersonalityChooser>(); }
 
-PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+PersonalityChooser::PersonalityChooser() : zv::Form(kPersonalityChooserName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Choose Personality");
     setFixedSize(5325 / 15, 5070 / 15);
     personalityList = new QListWidget(this);
@@ -62,14 +62,14 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
     autosaveMinutesBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
     loadPersonalityButton = zv::raisedButton(this, "Load Personality", layoutRect(960, 3840, 1710, 825));
     saveNoteButton = zv::raisedButton(this, "Save Note", layoutRect(2760, 3840, 1650, 810));
-    autosaveTimer = new zv::Timer(this, kName, "onAutosaveTick", 60000, true);
+    autosaveTimer = new zv::Timer(this, kPersonalityChooserName, "onAutosaveTick", 60000, true);
     autosaveTimer->setTickHandler([this] { onAutosaveTick(); });
 
-    zv::connectChoiceChanged(personalityList, this, zv::guardedSlot(kName, "onPersonalityChosen", [this] { onPersonalityChosen(); }));
-    connect(noteBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "onNoteChanged", [this] { onNoteChanged(); }));
-    connect(autosaveMinutesBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "onAutosaveMinutesChanged", [this] { onAutosaveMinutesChanged(); }));
-    loadPersonalityButton->onClicked = zv::guardedSlot(kName, "onLoadPersonalityClicked", [this] { onLoadPersonalityClicked(); });
-    saveNoteButton->onClicked = zv::guardedSlot(kName, "onSaveNoteClicked", [this] { onSaveNoteClicked(); });
+    zv::connectChoiceChanged(personalityList, this, zv::guardedSlot(kPersonalityChooserName, "onPersonalityChosen", [this] { onPersonalityChosen(); }));
+    connect(noteBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kPersonalityChooserName, "onNoteChanged", [this] { onNoteChanged(); }));
+    connect(autosaveMinutesBox, &QLineEdit::textChanged, this, zv::guardedSlot(kPersonalityChooserName, "onAutosaveMinutesChanged", [this] { onAutosaveMinutesChanged(); }));
+    loadPersonalityButton->onClicked = zv::guardedSlot(kPersonalityChooserName, "onLoadPersonalityClicked", [this] { onLoadPersonalityClicked(); });
+    saveNoteButton->onClicked = zv::guardedSlot(kPersonalityChooserName, "onSaveNoteClicked", [this] { onSaveNoteClicked(); });
 }
 
 void PersonalityChooser::onLoad() {

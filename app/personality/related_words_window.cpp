@@ -19,7 +19,7 @@
 #include "zv/text.h"
 
 namespace {
-constexpr const char* kName = "RelatedWordsWindow";
+constexpr const char* kRelatedWordsWindowName = "RelatedWordsWindow";
 constexpr const char* kEmptyCell = "Empty";
 constexpr const char* kBackupFile = "Data\\lastcsv_bu.csv";
 
@@ -54,7 +54,7 @@ std::function<std::string()>& RelatedWordsWindow::saveFileChooser() {
     return chooser;
 }
 
-RelatedWordsWindow::RelatedWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+RelatedWordsWindow::RelatedWordsWindow() : zv::Form(kRelatedWordsWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Related");
     setFixedSize(8925 / 15, 5025 / 15);
     caption(this, "Click any Relation", layoutRect(150, 90, 4000, 255), true);
@@ -81,19 +81,19 @@ RelatedWordsWindow::RelatedWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     teachingBox->installEventFilter(this);
 
     connect(wordsGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        zv::guarded(kName, "onCellClicked", [=, this] { onCellClicked(row, column); });
+        zv::guarded(kRelatedWordsWindowName, "onCellClicked", [=, this] { onCellClicked(row, column); });
     });
-    changeButton->onClicked = zv::guardedSlot(kName, "onChangeClicked", [this] { onChangeClicked(); });
-    deleteButton->onClicked = zv::guardedSlot(kName, "onDeleteClicked", [this] { onDeleteClicked(); });
-    importButton->onClicked = zv::guardedSlot(kName, "onImportClicked", [this] { onImportClicked(); });
-    exportButton->onClicked = zv::guardedSlot(kName, "onExportClicked", [this] { onExportClicked(); });
+    changeButton->onClicked = zv::guardedSlot(kRelatedWordsWindowName, "onChangeClicked", [this] { onChangeClicked(); });
+    deleteButton->onClicked = zv::guardedSlot(kRelatedWordsWindowName, "onDeleteClicked", [this] { onDeleteClicked(); });
+    importButton->onClicked = zv::guardedSlot(kRelatedWordsWindowName, "onImportClicked", [this] { onImportClicked(); });
+    exportButton->onClicked = zv::guardedSlot(kRelatedWordsWindowName, "onExportClicked", [this] { onExportClicked(); });
 }
 
 void RelatedWordsWindow::onLoad() { fillGrid(); }
 
 bool RelatedWordsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == teachingBox && teachingKeys_.releasedHere(*event) == zv::KeysPressedHere::kEnterKey)
-        zv::guarded(kName, "onTeachingLineEntered", [this] { onTeachingLineEntered(); });
+        zv::guarded(kRelatedWordsWindowName, "onTeachingLineEntered", [this] { onTeachingLineEntered(); });
     return zv::Form::eventFilter(watched, event);
 }
 

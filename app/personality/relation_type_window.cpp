@@ -25,7 +25,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "RelationTypeWindow";
+constexpr const char* kRelationTypeWindowName = "RelationTypeWindow";
 constexpr const char* kChooserText = "Choose a Fractal-Shape for Zuva's Mind";
 using zv::layoutRect;
 using zv::tuning::caption;
@@ -71,7 +71,7 @@ void fitTextInto(QComboBox* box, const QString& text) {
 
 RelationTypeWindow& relationTypeWindow() { return zv::form<RelationTypeWindow>(); }
 
-RelationTypeWindow::RelationTypeWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+RelationTypeWindow::RelationTypeWindow() : zv::Form(kRelationTypeWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("FractalMind");
     setFixedSize(8940 / 15, 6525 / 15);
     typePicture = new QLabel(this);
@@ -93,11 +93,11 @@ RelationTypeWindow::RelationTypeWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     closeButton = zv::raisedButton(this, "Close", layoutRect(5805, 4935, 1455, 495));
     // Only a choice from the list acts; typing into the text does nothing.
     connect(typeChooser, &QComboBox::activated, this, [this](int index) {
-        zv::guarded(kName, "onTypeChosen", [this, index] { onTypeChosen(index); });
+        zv::guarded(kRelationTypeWindowName, "onTypeChosen", [this, index] { onTypeChosen(index); });
     });
-    saveDescriptionButton->onClicked = zv::guardedSlot(kName, "onSaveDescriptionClicked", [this] { onSaveDescriptionClicked(); });
-    showLargeButton->onClicked = zv::guardedSlot(kName, "onShowLargeClicked", [this] { onShowLargeClicked(); });
-    closeButton->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
+    saveDescriptionButton->onClicked = zv::guardedSlot(kRelationTypeWindowName, "onSaveDescriptionClicked", [this] { onSaveDescriptionClicked(); });
+    showLargeButton->onClicked = zv::guardedSlot(kRelationTypeWindowName, "onShowLargeClicked", [this] { onShowLargeClicked(); });
+    closeButton->onClicked = zv::guardedSlot(kRelationTypeWindowName, "onCloseClicked", [this] { onCloseClicked(); });
 }
 
 void RelationTypeWindow::onLoad() {

@@ -14,7 +14,7 @@
 #include "zv/paths.h"
 
 namespace {
-constexpr const char* kName = "SaveMindProfileWindow";
+constexpr const char* kSaveMindProfileWindowName = "SaveMindProfileWindow";
 constexpr const char* kExtension = ".mtd";
 
 // A note box that holds only this explanation holds no note of the user's: the new profile gets a
@@ -37,7 +37,7 @@ zv::SaveAsShape shape() {
 
 SaveMindProfileWindow& saveMindProfileWindow() { return zv::form<SaveMindProfileWindow>(); }
 
-SaveMindProfileWindow::SaveMindProfileWindow() : zv::SaveAsWindow(kName, shape()) {}
+SaveMindProfileWindow::SaveMindProfileWindow() : zv::SaveAsWindow(kSaveMindProfileWindowName, shape()) {}
 
 void SaveMindProfileWindow::onLoad() { nameBox->clear(); }
 

@@ -4,8 +4,8 @@
 
 namespace zv {
 namespace {
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::string_view kTrivialCrLf = "\r\n";
+constexpr std::string_view kTrivialBlankLine = "\r\n\r\n";
 }  // namespace
 
 TrivialWordLists& trivialWordLists() {
@@ -20,32 +20,32 @@ std::string trivialWordsFile(int list) {
 std::vector<std::string> trivialWordEntries(std::string_view text) {
     std::vector<std::string> entries;
     std::size_t at = 0;
-    for (std::size_t end; (end = text.find(kCrLf, at)) != std::string_view::npos; at = end + kCrLf.size())
+    for (std::size_t end; (end = text.find(kTrivialCrLf, at)) != std::string_view::npos; at = end + kTrivialCrLf.size())
         entries.emplace_back(text.substr(at, end - at));
     if (entries.empty()) entries.emplace_back();
     return entries;
 }
 
 void addTrivialWord(std::string& text, std::string_view word) {
-    if (!contains(text, kBlankLine)) text += kBlankLine;
-    const std::size_t blank = text.find(kBlankLine);
+    if (!contains(text, kTrivialBlankLine)) text += kTrivialBlankLine;
+    const std::size_t blank = text.find(kTrivialBlankLine);
     // A list edited by hand may hold several blank lines; the word goes in at the first.
-    text.replace(blank, kBlankLine.size(), std::string(kCrLf) + std::string(word) + std::string(kCrLf));
+    text.replace(blank, kTrivialBlankLine.size(), std::string(kTrivialCrLf) + std::string(word) + std::string(kTrivialCrLf));
 }
 
 void removeTrivialWord(std::string& text, std::string_view word) {
     std::string kept;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t end = text.find(kCrLf, at);
+        const std::size_t end = text.find(kTrivialCrLf, at);
         if (end == std::string::npos) {
             kept.append(text, at, std::string::npos);
             break;
         }
-        if (std::string_view(text).substr(at, end - at) != word) kept.append(text, at, end + kCrLf.size() - at);
-        at = end + kCrLf.size();
+        if (std::string_view(text).substr(at, end - at) != word) kept.append(text, at, end + kTrivialCrLf.size() - at);
+        at = end + kTrivialCrLf.size();
     }
-    replaceExact(kept, kBlankLine, kCrLf);
+    replaceExact(kept, kTrivialBlankLine, kTrivialCrLf);
     text = std::move(kept);
 }
 

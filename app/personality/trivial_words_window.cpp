@@ -17,7 +17,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "TrivialWordsWindow";
+constexpr const char* kTrivialWordsWindowName = "TrivialWordsWindow";
 using zv::layoutRect;
 
 struct Column {
@@ -32,7 +32,7 @@ constexpr Column kColumns[3] = {
 
 TrivialWordsWindow& trivialWordsWindow() { return zv::form<TrivialWordsWindow>(); }
 
-TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kTrivialWordsWindowName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Trivial Words");
     setFixedSize(7575 / 15, 5370 / 15);
     for (int i = 0; i < 3; ++i) {
@@ -47,13 +47,13 @@ TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog |
         addButtons[i] = zv::raisedButton(this, "Add", layoutRect(c.addLeft, 4365, 1130, 380));
         removeButtons[i] = zv::raisedButton(this, "Remove", layoutRect(c.removeLeft, 4830, 1880, 380));
         connect(valueSliders[i], &zv::Slider::valueChanged, this,
-                zv::guardedSlot(kName, "onValueChanged", [this, list] { onValueChanged(list); }));
-        addButtons[i]->onClicked = zv::guardedSlot(kName, "onAddClicked", [this, list] { onAddClicked(list); });
-        removeButtons[i]->onClicked = zv::guardedSlot(kName, "onRemoveClicked", [this, list] { onRemoveClicked(list); });
+                zv::guardedSlot(kTrivialWordsWindowName, "onValueChanged", [this, list] { onValueChanged(list); }));
+        addButtons[i]->onClicked = zv::guardedSlot(kTrivialWordsWindowName, "onAddClicked", [this, list] { onAddClicked(list); });
+        removeButtons[i]->onClicked = zv::guardedSlot(kTrivialWordsWindowName, "onRemoveClicked", [this, list] { onRemoveClicked(list); });
     }
     auto move = [this](const char* text, QRect place, int from, int to) {
         zv::PictureArea* button = zv::raisedButton(this, text, place);
-        button->onClicked = zv::guardedSlot(kName, "onMoveClicked", [this, from, to] { onMoveClicked(from, to); });
+        button->onClicked = zv::guardedSlot(kTrivialWordsWindowName, "onMoveClicked", [this, from, to] { onMoveClicked(from, to); });
         return button;
     };
     moveSecondToFirstButton = move("<", layoutRect(2340, 2205, 400, 315), 2, 1);

@@ -11,13 +11,13 @@
 #include "program/program_state.h"
 
 namespace {
-constexpr const char* kName = "WordWeightsWindow";
+constexpr const char* kWordWeightsWindowName = "WordWeightsWindow";
 using zv::tuning::caption;
 }  // namespace
 
 WordWeightsWindow& wordWeightsWindow() { return zv::form<WordWeightsWindow>(); }
 
-WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+WordWeightsWindow::WordWeightsWindow() : zv::Form(kWordWeightsWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Word Weights - DT3 Modifier");
     setFixedSize(520, 420);
     caption(this, "What are Word Weight Relations? ", {16, 10, 480, 20}, true);
@@ -46,11 +46,11 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Q
     arial.setBold(true);
     statusLabel->setFont(arial);
     connect(weightValueSlider, &zv::Slider::valueChanged, this,
-            zv::guardedSlot(kName, "onWeightValueChanged", [this] { onWeightValueChanged(); }));
-    startButton->onClicked = zv::guardedSlot(kName, "onStartClicked", [this] { onStartClicked(); });
-    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { onStopClicked(); });
+            zv::guardedSlot(kWordWeightsWindowName, "onWeightValueChanged", [this] { onWeightValueChanged(); }));
+    startButton->onClicked = zv::guardedSlot(kWordWeightsWindowName, "onStartClicked", [this] { onStartClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kWordWeightsWindowName, "onStopClicked", [this] { onStopClicked(); });
     connect(&zv::wordWeightBuild(), &zv::WordWeightBuild::statusChanged, this,
-            zv::guardedSlot(kName, "onBuildStatusChanged", [this](const QString& s) { onBuildStatusChanged(s); }));
+            zv::guardedSlot(kWordWeightsWindowName, "onBuildStatusChanged", [this](const QString& s) { onBuildStatusChanged(s); }));
     // A build that runs on from an earlier window shows how it stands; otherwise the window is ready.
     onBuildStatusChanged(zv::wordWeightBuild().running() ? zv::wordWeightBuild().status() : QString("Ready"));
 }

@@ -263,6 +263,46 @@ QRect freeScreenArea(const QWidget& window) {
 
 constexpr const char* kPlacingWatch = "zv-placing";
 
+// How long the placing of a window not framed yet waits for the window manager to say what frame it
+// will put round it. It answers at once unless it is stopped or starved; then the window is measured
+// by the frames of the others, as where no window manager answers.
+constexpr int kFrameAnswerWaitMs = 1000;
+constexpr const char* kFrameTold = "zv-frame-told";
+
+bool resizable(const QWidget& window) { return window.minimumSize() != window.maximumSize(); }
+
+// What the window manager said it will put round the window, asked before it framed the window, for
+// the window's kind then: one the user may resize has a grip at its foot that a fixed one has not.
+class FrameTold : public QObject {
+public:
+    explicit FrameTold(QWidget& window) : QObject(&window), resizable(zv::resizable(window)) { setObjectName(kFrameTold); }
+    bool resizable;
+    std::optional<QMargins> margins;  // none: no answer came
+};
+
+FrameTold* frameToldOf(const QWidget& window) { return window.findChild<FrameTold*>(kFrameTold, Qt::FindDirectChildrenOnly); }
+
+// The answer still holds for the window as it is now.
+std::optional<QMargins> frameToldFor(const QWidget& window) {
+    const FrameTold* told = frameToldOf(window);
+    return told && told->resizable == resizable(window) ? told->margins : std::nullopt;
+}
+
+// Not framed yet, the window's frame is asked of the window manager: measured by the frames of the
+// windows framed before it, a window shown first would miss its title bar, and a resizable one shown
+// after fixed ones its grip, and stand that much past the screen's edge once framed where it was
+// put (the program busy meanwhile, as when a 3D view starts, nothing places it again). Asked once
+// for each kind the window takes while unframed, so a window manager that does not answer costs one
+// wait, not one at each placing.
+void askFrameOf(QWidget& window) {
+    if (!framedByTheWindowManager(window) || framed(window)) return;
+    FrameTold* told = frameToldOf(window);
+    if (told && told->resizable == resizable(window)) return;
+    delete told;
+    told = new FrameTold(window);
+    told->margins = frameMarginsToCome(window, kFrameAnswerWaitMs);
+}
+
 // The window's frame covers one of `never` though the screen has room for it off them all.
 bool coversWhatItNeedNot(const QWidget& window, const std::vector<QRect>& never, const QRect& screen) {
     const QRect frame = window.frameGeometry();
@@ -280,6 +320,8 @@ bool stillPlacing(const QWidget& window) {
 QRect frameOnScreen(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     if (!framedByTheWindowManager(window)) return frame;
+    if (const std::optional<QMargins> told = frameToldFor(window); told && frame == window.geometry())
+        return window.geometry().marginsAdded(*told);
     std::vector<QMargins> decorations{lastDecoration()};
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &window && w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) decorations.push_back(decorationOf(*w));
@@ -421,6 +463,7 @@ bool placeByRules(QWidget& window) {
     const bool wasPlacing = std::exchange(placingNow(), true);
     const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
     rememberDecorations();
+    askFrameOf(window);
     const QRect frame = frameOnScreen(window);
     const ScreenNow now = screenNow(window);
     const Placing placing = placingOf(window);
@@ -684,6 +727,8 @@ void placeOnScreen(QWidget& window) {
     if (!window.isWindow()) return;
     // Its frame is known once the platform window is made, which showing it does anyway.
     (void)window.winId();
+    // Shown afresh, it is framed afresh: what the window manager said before may no longer hold.
+    delete frameToldOf(window);
     if (placeByRules(window)) takeAlongThoseBeside(window);
     watchWhileFramed(window);
 }

@@ -1,8 +1,10 @@
 #include "platform/window_stacking.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QRegion>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -37,6 +39,31 @@ xcb_window_t childOfRoot(xcb_connection_t* x, xcb_window_t window) {
         window = tree->parent;
     }
     return 0;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* x, const char* name) {
+    const Owned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The property's values of 32 bits, as many as `most`; none where the window has no such property.
+std::vector<uint32_t> property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type, uint32_t most) {
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(x, xcb_get_property(x, 0, window, name, type, 0, most), nullptr),
+                                                &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + reply->value_len};
+}
+
+// A window manager runs and says it answers `request`. Its check window names itself while it runs:
+// one that ended leaves the root naming a window gone, and no answer would ever come.
+bool windowManagerAnswers(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request) {
+    const xcb_atom_t check = atomNamed(x, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> named = property(x, root, check, XCB_ATOM_WINDOW, 1);
+    if (named.size() != 1 || property(x, named[0], check, XCB_ATOM_WINDOW, 1) != named) return false;
+    const std::vector<uint32_t> supported = property(x, root, atomNamed(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), request) != supported.end();
 }
 
 bool counts(const QWidget& w) {
@@ -111,12 +138,7 @@ void neverTakeKeyboard(QWidget& window) {
     // The toolkit still offers every window to take the keyboard when asked (WM_TAKE_FOCUS), which
     // a window manager reads as a window that takes it: it would hand the keyboard to this one and
     // the window would then leave it nowhere. The offer is taken back.
-    const auto atom = [x](const char* name) {
-        const Owned<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
-        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t protocols = atom("WM_PROTOCOLS"), takeFocus = atom("WM_TAKE_FOCUS");
+    const xcb_atom_t protocols = atomNamed(x, "WM_PROTOCOLS"), takeFocus = atomNamed(x, "WM_TAKE_FOCUS");
     const Owned<xcb_get_property_reply_t> offered(
         xcb_get_property_reply(x, xcb_get_property(x, 0, id, protocols, XCB_ATOM_ATOM, 0, 64), nullptr), &std::free);
     if (!offered || offered->format != 32) return;
@@ -125,6 +147,35 @@ void neverTakeKeyboard(QWidget& window) {
     std::copy_if(listed, listed + offered->value_len, std::back_inserter(kept), [takeFocus](xcb_atom_t a) { return a != takeFocus; });
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(kept.size()), kept.data());
     xcb_flush(x);
+}
+
+std::optional<QMargins> frameMarginsToCome(const QWidget& window, int waitMs) {
+    xcb_connection_t* x = xConnection();
+    if (!x || !window.windowHandle() || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, id), nullptr), &std::free);
+    const xcb_atom_t request = atomNamed(x, "_NET_REQUEST_FRAME_EXTENTS"), extents = atomNamed(x, "_NET_FRAME_EXTENTS");
+    if (!tree || !windowManagerAnswers(x, tree->root, request)) return std::nullopt;
+    // An answer given before (for the window as it was then: fixed in size, say) is not this one.
+    xcb_delete_property(x, id, extents);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = id;
+    ask.type = request;
+    xcb_send_event(x, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(x);
+    // The window manager answers on the window itself, in a property.
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const std::vector<uint32_t> answer = property(x, id, extents, XCB_ATOM_CARDINAL, 4);
+        if (answer.size() == 4)  // left, right, top, bottom
+            return QMargins(static_cast<int>(answer[0]), static_cast<int>(answer[2]), static_cast<int>(answer[1]),
+                            static_cast<int>(answer[3]));
+        if (deadline.hasExpired()) return std::nullopt;
+        QThread::msleep(2);
+    }
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 // of itself never covers the window the user chose last.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <optional>
 #include <vector>
@@ -32,5 +33,11 @@ void handKeyboardTo(QWidget& window);
 // and the windowing system never hands the keyboard to it (as it hands it on from a window that
 // goes). It is used with the pointer alone. Called before the window first shows.
 void neverTakeKeyboard(QWidget& window);
+
+// The margins the window manager will put round `window`, not framed yet (its borders and title bar
+// as it frames a window of its kind now: one the user may resize has a grip at its foot), as the
+// window manager answers when asked. None where no window manager runs that answers such a
+// question, or where it has not answered within `waitMs` (stopped, or starved on a busy machine).
+std::optional<QMargins> frameMarginsToCome(const QWidget& window, int waitMs);
 
 }  // namespace zv

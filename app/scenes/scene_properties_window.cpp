@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kName = "ScenePropertiesWindow";
+constexpr const char* kScenePropertiesWindowName = "ScenePropertiesWindow";
 
 constexpr const char* kTriggerCaptions[13] = {"Love",   "Ego",    "Libido", "Idea 1", "Idea 2", "Idea 3", "Idea 4",
                                               "Idea 5", "Idea 6", "Idea 7", "Idea 8", "Idea 9", "Idea 10"};
@@ -64,7 +64,7 @@ bool skinFileExists(const std::string& name) {
 ScenePropertiesWindow& scenePropertiesWindow() { return zv::form<ScenePropertiesWindow>(); }
 
 ScenePropertiesWindow::ScenePropertiesWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    : zv::Form(kScenePropertiesWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scene Properties");
     setFixedSize(6000 / 15, 8145 / 15);
     caption(this, "Personalities", {10, 8, 180, 18});
@@ -87,7 +87,7 @@ ScenePropertiesWindow::ScenePropertiesWindow()
         triggerChecks[i] = new QCheckBox(kTriggerCaptions[i], this);
         triggerChecks[i]->setGeometry(10 + 76 * column, 212 + 24 * row, 74, 20);
         connect(triggerChecks[i], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onTriggerToggled", [this, i] { onTriggerToggled(static_cast<int>(i)); }));
+                zv::guardedSlot(kScenePropertiesWindowName, "onTriggerToggled", [this, i] { onTriggerToggled(static_cast<int>(i)); }));
     }
 
     caption(this, "Voice", {10, 294, 180, 18});
@@ -104,14 +104,14 @@ ScenePropertiesWindow::ScenePropertiesWindow()
     removeSkinPicture = zv::raisedButton(this, "Remove", {298, 440, 92, 26});
 
     connect(voiceChooser, &QComboBox::activated, this,
-            zv::guardedSlot(kName, "onVoiceChosen", [this](int entry) { onVoiceChosen(entry); }));
+            zv::guardedSlot(kScenePropertiesWindowName, "onVoiceChosen", [this](int entry) { onVoiceChosen(entry); }));
     associatePersonalityPicture->onClicked =
-        zv::guardedSlot(kName, "onAssociatePersonalityClicked", [this] { onAssociatePersonalityClicked(); });
+        zv::guardedSlot(kScenePropertiesWindowName, "onAssociatePersonalityClicked", [this] { onAssociatePersonalityClicked(); });
     removePersonalityPicture->onClicked =
-        zv::guardedSlot(kName, "onRemovePersonalityClicked", [this] { onRemovePersonalityClicked(); });
-    removeVoicePicture->onClicked = zv::guardedSlot(kName, "onRemoveVoiceClicked", [this] { onRemoveVoiceClicked(); });
-    associateSkinPicture->onClicked = zv::guardedSlot(kName, "onAssociateSkinClicked", [this] { onAssociateSkinClicked(); });
-    removeSkinPicture->onClicked = zv::guardedSlot(kName, "onRemoveSkinClicked", [this] { onRemoveSkinClicked(); });
+        zv::guardedSlot(kScenePropertiesWindowName, "onRemovePersonalityClicked", [this] { onRemovePersonalityClicked(); });
+    removeVoicePicture->onClicked = zv::guardedSlot(kScenePropertiesWindowName, "onRemoveVoiceClicked", [this] { onRemoveVoiceClicked(); });
+    associateSkinPicture->onClicked = zv::guardedSlot(kScenePropertiesWindowName, "onAssociateSkinClicked", [this] { onAssociateSkinClicked(); });
+    removeSkinPicture->onClicked = zv::guardedSlot(kScenePropertiesWindowName, "onRemoveSkinClicked", [this] { onRemoveSkinClicked(); });
 }
 
 void ScenePropertiesWindow::onLoad() { refresh(); }

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kName = "ScenesPanel";
+constexpr const char* kScenesPanelName = "ScenesPanel";
 
 zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     auto* area = new zv::PictureArea(parent);
@@ -64,7 +64,7 @@ bool ScenesPanel::eventFilter(QObject* watched, QEvent* event) {
     return zv::Form::eventFilter(watched, event);
 }
 
-ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+ScenesPanel::ScenesPanel() : zv::Form(kScenesPanelName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scenes");
     setFixedSize(198, 605);
     // Beside the main window, at the place a skin gives it, clear of that window where the screen
@@ -113,25 +113,25 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
         windowSizeSlider->setMaximum(std::max(201, zv::widestMainWindowIn(room.width(), room.height(), 1920)));
     }
 
-    zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "onSceneChosen", [this] { onSceneChosen(); }));
-    connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
-    connect(skinChooser->lineEdit(), &QLineEdit::editingFinished, this, zv::guardedSlot(kName, "onSkinTyped", [this] { onSkinTyped(); }));
-    connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
-    connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
+    zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kScenesPanelName, "onSceneChosen", [this] { onSceneChosen(); }));
+    connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kScenesPanelName, "onSkinChosen", [this] { onSkinChosen(); }));
+    connect(skinChooser->lineEdit(), &QLineEdit::editingFinished, this, zv::guardedSlot(kScenesPanelName, "onSkinTyped", [this] { onSkinTyped(); }));
+    connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kScenesPanelName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
+    connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kScenesPanelName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
     connect(alternatePictureCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onAlternatePictureToggled", [this] { onAlternatePictureToggled(); }));
-    connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onVolumeChanged", [this] { onVolumeChanged(); }));
-    connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
-    connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
-    connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onSkinSliderReleased", [this] { onSkinSliderReleased(); }));
-    hueTimer = new zv::HueTimer(hueSlider, zv::guardedSlot(kName, "onHueTick", [this] { zv::changeProgramSkinHue(hueSlider->value()); }), this);
+            zv::guardedSlot(kScenesPanelName, "onAlternatePictureToggled", [this] { onAlternatePictureToggled(); }));
+    connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kScenesPanelName, "onVolumeChanged", [this] { onVolumeChanged(); }));
+    connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kScenesPanelName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
+    connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kScenesPanelName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
+    connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kScenesPanelName, "onSkinSliderReleased", [this] { onSkinSliderReleased(); }));
+    hueTimer = new zv::HueTimer(hueSlider, zv::guardedSlot(kScenesPanelName, "onHueTick", [this] { zv::changeProgramSkinHue(hueSlider->value()); }), this);
     for (auto touched : {&zv::Slider::valueChanged, &zv::Slider::clicked})
         connect(hueSlider, touched, hueTimer, &zv::HueTimer::onHueSliderTouched);
     connect(hueSlider, &zv::Slider::pressed, hueTimer, &zv::HueTimer::onHueSliderTouched);
     connect(hueSlider, &zv::Slider::released, hueTimer, &zv::HueTimer::onHueSliderReleased);
-    minimizePicture->onClicked = zv::guardedSlot(kName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
-    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
-    propertiesPicture->onClicked = zv::guardedSlot(kName, "onPropertiesClicked", [this] { onPropertiesClicked(); });
+    minimizePicture->onClicked = zv::guardedSlot(kScenesPanelName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
+    closePicture->onClicked = zv::guardedSlot(kScenesPanelName, "onCloseClicked", [this] { onCloseClicked(); });
+    propertiesPicture->onClicked = zv::guardedSlot(kScenesPanelName, "onPropertiesClicked", [this] { onPropertiesClicked(); });
 }
 
 void ScenesPanel::onLoad() {

@@ -21,7 +21,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "SequencerWindow";
+constexpr const char* kSequencerWindowName = "SequencerWindow";
 namespace sq = zv::sequencer;
 using zv::layoutRect;
 
@@ -57,7 +57,7 @@ sq::Row& row(int r) { return sq::sequencerState().rows[static_cast<std::size_t>(
 
 SequencerWindow& sequencerWindow() { return zv::form<SequencerWindow>(); }
 
-SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+SequencerWindow::SequencerWindow() : zv::Form(kSequencerWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Awareness Sequencer");
     setFixedSize(9870 / 15, 7800 / 15);
     openCentred();
@@ -92,25 +92,25 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
         scenePickButtons[r] = zv::raisedButton(this, "<", layoutRect(5520, top, 450, 285));
         for (QLineEdit* box : {profileCells[r], turnCells[r], sceneCells[r]}) box->installEventFilter(this);
         profilePickButtons[r]->onClicked =
-            zv::guardedSlot(kName, "onProfilePicked", [this, r] { onProfilePicked(r); });
-        scenePickButtons[r]->onClicked = zv::guardedSlot(kName, "onScenePicked", [this, r] { onScenePicked(r); });
+            zv::guardedSlot(kSequencerWindowName, "onProfilePicked", [this, r] { onProfilePicked(r); });
+        scenePickButtons[r]->onClicked = zv::guardedSlot(kSequencerWindowName, "onScenePicked", [this, r] { onScenePicked(r); });
         connect(turnCells[r], &QLineEdit::textChanged, this,
-                zv::guardedSlot(kName, "onTurnCellChanged", [this, r] { onTurnCellChanged(r); }));
+                zv::guardedSlot(kSequencerWindowName, "onTurnCellChanged", [this, r] { onTurnCellChanged(r); }));
     }
     loadButton = zv::raisedButton(this, "LOAD", layoutRect(8220, 3555, 1110, 300));
     saveOverButton = zv::raisedButton(this, "SAVE", layoutRect(8205, 3900, 1110, 300));
     saveAsButton = zv::raisedButton(this, "SAVE AS", layoutRect(8205, 4260, 1110, 300));
     deleteButton = zv::raisedButton(this, "DELETE", layoutRect(8220, 4605, 1110, 300));
 
-    connect(onOffCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onOnOffToggled", [this] { onOnOffToggled(); }));
+    connect(onOffCheck, &QCheckBox::toggled, this, zv::guardedSlot(kSequencerWindowName, "onOnOffToggled", [this] { onOnOffToggled(); }));
     connect(loopOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) zv::guarded(kName, "onLoopChosen", [this] { onLoopChosen(); });
+        if (on) zv::guarded(kSequencerWindowName, "onLoopChosen", [this] { onLoopChosen(); });
     });
     connect(endOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) zv::guarded(kName, "onEndChosen", [this] { onEndChosen(); });
+        if (on) zv::guarded(kSequencerWindowName, "onEndChosen", [this] { onEndChosen(); });
     });
     const auto click = [this](zv::PictureArea* button, const char* handler, void (SequencerWindow::*fn)()) {
-        button->onClicked = zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); });
+        button->onClicked = zv::guardedSlot(kSequencerWindowName, handler, [this, fn] { (this->*fn)(); });
     };
     click(clearButton, "onClearClicked", &SequencerWindow::onClearClicked);
     click(loadButton, "onLoadPlaylistClicked", &SequencerWindow::onLoadPlaylistClicked);
@@ -209,9 +209,9 @@ void SequencerWindow::markMissingProfiles() {
 bool SequencerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int r = 0; r < kRows; ++r) {
-            if (watched == profileCells[r]) zv::guarded(kName, "onProfileCellClicked", [&] { onProfileCellClicked(r); });
-            else if (watched == turnCells[r]) zv::guarded(kName, "onTurnCellClicked", [&] { onTurnCellClicked(r); });
-            else if (watched == sceneCells[r]) zv::guarded(kName, "onSceneCellClicked", [&] { onSceneCellClicked(r); });
+            if (watched == profileCells[r]) zv::guarded(kSequencerWindowName, "onProfileCellClicked", [&] { onProfileCellClicked(r); });
+            else if (watched == turnCells[r]) zv::guarded(kSequencerWindowName, "onTurnCellClicked", [&] { onTurnCellClicked(r); });
+            else if (watched == sceneCells[r]) zv::guarded(kSequencerWindowName, "onSceneCellClicked", [&] { onSceneCellClicked(r); });
         }
     }
     return zv::Form::eventFilter(watched, event);

@@ -219,14 +219,14 @@ struct Program {
     ChatTurn turn{zv::programState(), zv::personalityTexts(), services, screen};
 };
 
-Program& program() {
+Program& chatParts() {
     static Program p;
     return p;
 }
 
 }  // namespace
 
-ChatScreen& programChatScreen() { return program().screen; }
+ChatScreen& programChatScreen() { return chatParts().screen; }
 
 [[maybe_unused]] const bool showPausedPictureHandedIn = showPausedPicture.handIn([](QLabel* area) {
     if (mainControls) area->setPixmap(mainControls->pausedPicture);
@@ -319,9 +319,9 @@ QPixmap drawPausedPicture() {
 
 }  // namespace
 
-[[maybe_unused]] const bool chatTurnHandedIn = chatTurn.handIn([]() -> ChatTurn& { return program().turn; });
+[[maybe_unused]] const bool chatTurnHandedIn = chatTurn.handIn([]() -> ChatTurn& { return chatParts().turn; });
 
-void resetChatForTests() { program().turn.state() = ChatState{}; }
+void resetChatForTests() { chatParts().turn.state() = ChatState{}; }
 
 MainChatControls::MainChatControls(MainWindow& main)
     : QObject(&main), thinkingPicture(drawThinkingPicture()), pausedPicture(drawPausedPicture()) {

@@ -38,7 +38,7 @@ namespace {
 using three_d::Engine3D;
 using three_d::engine3D;
 
-constexpr const char* kOwner = "FullscreenChat";
+constexpr const char* kFullscreenOwner = "FullscreenChat";
 // A load that finds many missing pictures names the first few.
 constexpr std::size_t kProblemsNamed = 5;
 

@@ -18,7 +18,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "IntroWindow";
+constexpr const char* kIntroWindowName = "IntroWindow";
 
 using zv::layoutRect;
 
@@ -65,7 +65,7 @@ QImage introBackground(QSize size, QRect checkBox, QRect continueArea) {
 
 IntroWindow& introWindow() { return zv::form<IntroWindow>(); }
 
-IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+IntroWindow::IntroWindow() : zv::Form(kIntroWindowName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setWindowTitle("Intro");
     setFixedSize(5625 / 15, 4755 / 15);
     introTextBox = new QPlainTextEdit(this);
@@ -89,8 +89,8 @@ IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWi
     background_ = introBackground(size(), dontShowAgainCheck->geometry(), continuePicture->geometry());
     zv::shapeWindow(this, background_);
     connect(dontShowAgainCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onDontShowAgainToggled", [this] { onDontShowAgainToggled(); }));
-    continuePicture->onClicked = zv::guardedSlot(kName, "onContinueClicked", [this] { onContinueClicked(); });
+            zv::guardedSlot(kIntroWindowName, "onDontShowAgainToggled", [this] { onDontShowAgainToggled(); }));
+    continuePicture->onClicked = zv::guardedSlot(kIntroWindowName, "onContinueClicked", [this] { onContinueClicked(); });
     setDefaultAction("onContinueClicked", [this] { onContinueClicked(); });
 }
 
@@ -135,5 +135,5 @@ void IntroWindow::onContinueClicked() {
 
 void IntroWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    zv::guarded(kName, "closeEvent", [] { zv::endProgram(0); });
+    zv::guarded(kIntroWindowName, "closeEvent", [] { zv::endProgram(0); });
 }

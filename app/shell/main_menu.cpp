@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kName = "MainMenu";
+constexpr const char* kMainMenuName = "MainMenu";
 
 using Handler = void (MainMenu::*)();
 
@@ -50,7 +50,7 @@ MainMenuServices* installedServices = nullptr;
 
 MainMenu& mainMenu() { return zv::form<MainMenu>(); }
 
-MainMenu::MainMenu() : zv::Form(kName) {
+MainMenu::MainMenu() : zv::Form(kMainMenuName) {
     setWindowTitle("menus");
     popupMenu = new zv::DynamicPopupMenu(this);
 }
@@ -77,7 +77,7 @@ void MainMenu::popUp() {
 void MainMenu::runItem(const std::string& caption) {
     for (const ItemHandler& h : itemTable()) {
         if (caption != h.item.caption) continue;
-        zv::guarded(kName, h.item.handlerName, [this, &h] { (this->*h.handler)(); });
+        zv::guarded(kMainMenuName, h.item.handlerName, [this, &h] { (this->*h.handler)(); });
         return;
     }
 }

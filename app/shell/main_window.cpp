@@ -59,7 +59,7 @@ void MainWindow::showChatPanel(bool shown) {
 void MainWindow::setIdleTalkRunning(bool on) { idleTalkTimer->setEnabled(on); }
 
 namespace {
-constexpr const char* kName = "MainWindow";
+constexpr const char* kMainWindowName = "MainWindow";
 void watchCompanionRestores(MainWindow& main);
 
 // A magic ball as it starts: hidden, silent, no caption, 46 pixels square until the start-up
@@ -124,7 +124,7 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 }
 }  // namespace
 
-MainWindow::MainWindow() : zv::Form(kName) {
+MainWindow::MainWindow() : zv::Form(kMainWindowName) {
     setWindowTitle(zv::kProgramTitle);
     // Shown once the start-up load has sized it: centred, and clear of the scenes panel shown before
     // it where the screen has room for both side by side (1024 x 768), so neither covers the other's
@@ -160,21 +160,21 @@ MainWindow::MainWindow() : zv::Form(kName) {
     menuPicture = clickArea(this, "Menu");
     for (zv::PictureButton*& ball : ballButtons) ball = ballButton(this);
 
-    idleTalkTimer = new zv::Timer(this, kName, "onIdleTalkTick", 1000, false);
+    idleTalkTimer = new zv::Timer(this, kMainWindowName, "onIdleTalkTick", 1000, false);
     idleTalkTimer->setTickHandler([this] { onIdleTalkTick(); });
-    exitScriptTimer = new zv::Timer(this, kName, "onExitScriptTick", 600, false);
+    exitScriptTimer = new zv::Timer(this, kMainWindowName, "onExitScriptTick", 600, false);
     exitScriptTimer->setTickHandler([this] { onExitScriptTick(); });
-    greetingTimer = new zv::Timer(this, kName, "onGreetingTick", 100, true);
+    greetingTimer = new zv::Timer(this, kMainWindowName, "onGreetingTick", 100, true);
     greetingTimer->setTickHandler([this] { onGreetingTick(); });
 
-    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
-    minimisePicture->onClicked = zv::guardedSlot(kName, "onMinimiseClicked", [this] { onMinimiseClicked(); });
-    menuPicture->onPressed = zv::guardedSlot(kName, "onMenuPressed", [this] { onMenuPressed(); });
-    menuPicture->onReleased = zv::guardedSlot(kName, "onMenuReleased", [this] { onMenuReleased(); });
+    closePicture->onClicked = zv::guardedSlot(kMainWindowName, "onCloseClicked", [this] { onCloseClicked(); });
+    minimisePicture->onClicked = zv::guardedSlot(kMainWindowName, "onMinimiseClicked", [this] { onMinimiseClicked(); });
+    menuPicture->onPressed = zv::guardedSlot(kMainWindowName, "onMenuPressed", [this] { onMenuPressed(); });
+    menuPicture->onReleased = zv::guardedSlot(kMainWindowName, "onMenuReleased", [this] { onMenuReleased(); });
     chatPanel->onPressed = zv::guardedSlot(
-        kName, "onChatPanelPressed", [this](const zv::PointerEvent& e) { onChatPanelPressed(e); });
+        kMainWindowName, "onChatPanelPressed", [this](const zv::PointerEvent& e) { onChatPanelPressed(e); });
     chatPanel->onMoved = zv::guardedSlot(
-        kName, "onChatPanelDragged", [this](const zv::PointerEvent& e) { onChatPanelDragged(e); });
+        kMainWindowName, "onChatPanelDragged", [this](const zv::PointerEvent& e) { onChatPanelDragged(e); });
     // The windows the user opens stand beside this one and never over its Menu row where the screen
     // has room.
     zv::setOpeningAnchor(this, [this] { return std::vector<QRect>{menuRowOnScreen()}; });
@@ -276,7 +276,7 @@ void MainWindow::applyBuiltInLayout() {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     zv::PointerEvent e{zv::buttonBits(event->button()), p.x(), p.y()};
-    zv::guarded(kName, "onBackgroundPressed", [&] { onBackgroundPressed(e); });
+    zv::guarded(kMainWindowName, "onBackgroundPressed", [&] { onBackgroundPressed(e); });
 }
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
@@ -414,7 +414,7 @@ void giveKeyboardOnceAllAreBack(QWidget* chosen) {
             if (!allBackOnScreen() && ++h.steps < kKeyboardWaitSteps) return;
             h.wait->stop();
             if (h.target && h.target->isVisible())
-                zv::guarded(kName, "onRestoredWindowsBack", [&h] { giveKeyboard(h.target); });
+                zv::guarded(kMainWindowName, "onRestoredWindowsBack", [&h] { giveKeyboard(h.target); });
         });
     }
     handOver.wait->start();
@@ -428,12 +428,12 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         zv::keepBesideWindowsInFront();
         // A window manager may raise the window it gives the keyboard to a moment after.
-        QTimer::singleShot(100, this, [] { zv::guarded(kName, "onActivated", [] { zv::keepBesideWindowsInFront(); }); });
+        QTimer::singleShot(100, this, [] { zv::guarded(kMainWindowName, "onActivated", [] { zv::keepBesideWindowsInFront(); }); });
     }
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible())
-        zv::guarded(kName, "onRestored", [this] {
+        zv::guarded(kMainWindowName, "onRestored", [this] {
             const bool chosen = bringingBack == 0;
             {
                 BringingBack others;
@@ -461,13 +461,13 @@ public:
         setObjectName(kObjectName);
         afterClick_.setSingleShot(true);
         afterClick_.setInterval(100);
-        connect(&afterClick_, &QTimer::timeout, this, [] { zv::guarded(kName, "onClickedInto", [] { zv::keepBesideWindowsInFront(); }); });
+        connect(&afterClick_, &QTimer::timeout, this, [] { zv::guarded(kMainWindowName, "onClickedInto", [] { zv::keepBesideWindowsInFront(); }); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched == main_->windowHandle() && main_->windowHandle()->isExposed())
-            zv::guarded(kName, "onExposed", [] { zv::keepBesideWindowsInFront(); });
+            zv::guarded(kMainWindowName, "onExposed", [] { zv::keepBesideWindowsInFront(); });
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == main_)
             afterClick_.start();
         return false;
@@ -523,7 +523,7 @@ protected:
         const std::vector<QWidget*> companions = shownCompanions();
         if (!restored || bringingBack > 0 || std::find(companions.begin(), companions.end(), window) == companions.end())
             return false;
-        zv::guarded(kName, "onCompanionRestored", [this, window] {
+        zv::guarded(kMainWindowName, "onCompanionRestored", [this, window] {
             // Brought back, the main window brings back the others itself; the one the user chose
             // then stands in front of them all, with the keyboard.
             {
@@ -608,7 +608,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
     }
     // Each step has its own report: continuing past a failure goes on with the next step, so the
     // exit script always starts.
-    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "onUnload", statement); };
+    auto step = [](const std::function<void()>& statement) { zv::guarded(kMainWindowName, "onUnload", statement); };
     v.shuttingDown = true;
     keepLoaded = true;
     // Her awareness of before the random draws is what the settings keep.

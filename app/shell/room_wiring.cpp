@@ -38,14 +38,14 @@ struct ProgramRoom {
     std::unique_ptr<Room> room;
 };
 
-ProgramRoom& program() {
+ProgramRoom& roomParts() {
     static ProgramRoom p;
     return p;
 }
 
 // The avatars' loaders unless another supplier was set.
 RoomAvatars& avatars() {
-    ProgramRoom& p = program();
+    ProgramRoom& p = roomParts();
     if (p.avatars) return *p.avatars;
     if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D(), threeDState());
     return *p.programAvatars;
@@ -62,13 +62,13 @@ bool roomWindowVisible() {
 
 three_d::ViewportId roomViewport() { return three_d::ensureViewport(three_d::programThreeD(), ViewRole::Room); }
 
-void setRoomLevel(RoomLevel* level) { program().level = level; }
-void setRoomAvatars(RoomAvatars* avatars) { program().avatars = avatars; }
+void setRoomLevel(RoomLevel* level) { roomParts().level = level; }
+void setRoomAvatars(RoomAvatars* avatars) { roomParts().avatars = avatars; }
 
-[[maybe_unused]] const bool programRoomHandedIn = programRoom.handIn([]() -> Room* { return program().room.get(); });
+[[maybe_unused]] const bool programRoomHandedIn = programRoom.handIn([]() -> Room* { return roomParts().room.get(); });
 
 void resetRoomForTests() {
-    ProgramRoom& p = program();
+    ProgramRoom& p = roomParts();
     p.room.reset();
     world::setProgramLevelWorld(nullptr);
     world::resetProgramLevelEditorForTests();
@@ -83,7 +83,7 @@ void resetRoomForTests() {
 bool roomStarted() { return roomState().started && programRoom(); }
 
 void buildRoom() {
-    ProgramRoom& p = program();
+    ProgramRoom& p = roomParts();
     dressing::connectDressingRooms(roomWindow());
     // Opening the room again brings the built room forward: a rebuild would make every model
     // again and drop the appearance changed since the last save.
@@ -129,7 +129,7 @@ Room* drawableRoom() {
     Room* room = programRoom();
     // After the room window was closed the speech waits still ask for frames: nothing shows them.
     if (!room || !roomWindowVisible()) return nullptr;
-    ProgramRoom& p = program();
+    ProgramRoom& p = roomParts();
     if (const three_d::ViewportId viewport = roomViewport()) {
         p.viewport = viewport;
         room->setViewport(viewport);

@@ -30,7 +30,7 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kOwner = "SceneAnimation";
+constexpr const char* kSceneAnimationOwner = "SceneAnimation";
 constexpr int kHeartbeatMs = 100;
 
 struct TimerSetup {
@@ -53,7 +53,7 @@ public:
     SceneTimerSet() {
         for (const TimerSetup& setup : kSetups)
             timers_[indexOf(setup.timer)] =
-                std::make_unique<Timer>(nullptr, kOwner, setup.handlerName, setup.intervalMs, false);
+                std::make_unique<Timer>(nullptr, kSceneAnimationOwner, setup.handlerName, setup.intervalMs, false);
     }
     bool enabled(SceneTimer t) override { return timers_[indexOf(t)]->enabled(); }
     void setEnabled(SceneTimer t, bool on) override { timers_[indexOf(t)]->setEnabled(on); }
@@ -113,7 +113,7 @@ struct ProgramSceneAnimation {
     Heartbeat heartbeat{{state, programSceneBoxes(), timers, speech::faceTimers(), sounds, misc, main, programBallSpirals(),
                          [] { return programState().sceneSoundsOn; }, randomUnit, steadyMs}};
     SceneTalking talking{state.main, main, sounds, sceneUserMouthPresent};
-    Timer heartbeatTimer{nullptr, kOwner, "onHeartbeatTick", kHeartbeatMs, false};
+    Timer heartbeatTimer{nullptr, kSceneAnimationOwner, "onHeartbeatTick", kHeartbeatMs, false};
     NewsDrag newsDrag{{programSceneBoxes(), [] {
                            if (MainWindow* window = formIfLoaded<MainWindow>()) window->chatPanel->raise();
                        },
@@ -149,7 +149,7 @@ struct ProgramSceneAnimation {
     AnimationSetTargets targets() { return {state, lists, timers, misc, main}; }
 };
 
-ProgramSceneAnimation& program() {
+ProgramSceneAnimation& sceneAnimationParts() {
     // Never destroyed: its timers must not outlive the application object at exit.
     static ProgramSceneAnimation* animation = new ProgramSceneAnimation;
     return *animation;
@@ -157,43 +157,43 @@ ProgramSceneAnimation& program() {
 
 }  // namespace
 
-SceneAnimationState& sceneAnimationState() { return program().state; }
-SceneAnimationLists& sceneAnimationLists() { return program().lists; }
-SceneTimers& sceneTimers() { return program().timers; }
-TriggerPicture& programTriggerPicture() { return program().trigger; }
-MiscAnimation& programMiscAnimation() { return program().misc; }
-MainAnimation& programMainAnimation() { return program().main; }
-SceneSoundPlayer& programSceneSoundPlayer() { return program().sounds; }
-Heartbeat& programHeartbeat() { return program().heartbeat; }
-speech::TalkingScene& programSceneTalking() { return program().talking; }
+SceneAnimationState& sceneAnimationState() { return sceneAnimationParts().state; }
+SceneAnimationLists& sceneAnimationLists() { return sceneAnimationParts().lists; }
+SceneTimers& sceneTimers() { return sceneAnimationParts().timers; }
+TriggerPicture& programTriggerPicture() { return sceneAnimationParts().trigger; }
+MiscAnimation& programMiscAnimation() { return sceneAnimationParts().misc; }
+MainAnimation& programMainAnimation() { return sceneAnimationParts().main; }
+SceneSoundPlayer& programSceneSoundPlayer() { return sceneAnimationParts().sounds; }
+Heartbeat& programHeartbeat() { return sceneAnimationParts().heartbeat; }
+speech::TalkingScene& programSceneTalking() { return sceneAnimationParts().talking; }
 
 void attachSceneAnimation(MainWindow& main) {
     constexpr const char* kWindow = "MainWindow";
-    NewsDrag& drag = program().newsDrag;
+    NewsDrag& drag = sceneAnimationParts().newsDrag;
     main.newsPicture->onPressed =
         guardedSlot(kWindow, "onNewsPicturePressed", [&drag](const PointerEvent& e) { drag.onPressed(e); });
     main.newsPicture->onMoved =
         guardedSlot(kWindow, "onNewsPictureDragged", [&drag](const PointerEvent& e) { drag.onMoved(e); });
     main.newsPicture->onReleased =
         guardedSlot(kWindow, "onNewsPictureReleased", [&drag](const PointerEvent& e) { drag.onReleased(e); });
-    program().heartbeatTimer.setEnabled(true);
+    sceneAnimationParts().heartbeatTimer.setEnabled(true);
 }
 
 [[maybe_unused]] const bool alternatePictureSwitchedHandedIn = alternatePictureSwitched.handIn([](bool on) {
-    TriggerPicture& trigger = program().trigger;
+    TriggerPicture& trigger = sceneAnimationParts().trigger;
     if (!trigger.present()) return showScenePicture(on ? currentScene().alternate : currentScene().background);
     if (on) trigger.requestOpen();
     else trigger.requestClose();
 });
 
-[[maybe_unused]] const bool sceneSoundsSwitchedOffHandedIn = sceneSoundsSwitchedOff.handIn([]() { program().sounds.soundsSwitchedOff(); });
+[[maybe_unused]] const bool sceneSoundsSwitchedOffHandedIn = sceneSoundsSwitchedOff.handIn([]() { sceneAnimationParts().sounds.soundsSwitchedOff(); });
 
 void showAlternateBackground() { showScenePicture(currentScene().alternate); }
 
-void setSensorBoardOn(bool on) { program().state.sensor.on = on; }
+void setSensorBoardOn(bool on) { sceneAnimationParts().state.sensor.on = on; }
 
 void resetSceneAnimationForTests() {
-    ProgramSceneAnimation& p = program();
+    ProgramSceneAnimation& p = sceneAnimationParts();
     p.timers.resetAll();
     p.heartbeatTimer.setEnabled(false);
     p.loop.stop();
@@ -203,19 +203,19 @@ void resetSceneAnimationForTests() {
 
 // ---- The scene load's sections of the animations ----
 
-[[maybe_unused]] const bool resetTriggerPictureForNewSceneHandedIn = resetTriggerPictureForNewScene.handIn([]() { program().trigger.resetForSceneLoad(); });
+[[maybe_unused]] const bool resetTriggerPictureForNewSceneHandedIn = resetTriggerPictureForNewScene.handIn([]() { sceneAnimationParts().trigger.resetForSceneLoad(); });
 [[maybe_unused]] const bool loadTriggerPictureSectionHandedIn = loadTriggerPictureSection.handIn([](const SceneSection& section) {
-    if (loadTriggerSet(section, program().targets())) section.scene.altPictureAvailable = true;
+    if (loadTriggerSet(section, sceneAnimationParts().targets())) section.scene.altPictureAvailable = true;
 });
-int triggerFrameCount() { return program().state.trigger.frameCount; }
+int triggerFrameCount() { return sceneAnimationParts().state.trigger.frameCount; }
 
-[[maybe_unused]] const bool resetMiscAnimationsForNewSceneHandedIn = resetMiscAnimationsForNewScene.handIn([]() { program().misc.resetForSceneLoad(); });
-[[maybe_unused]] const bool loadMiscAnimationSectionsHandedIn = loadMiscAnimationSections.handIn([](const SceneSection& section) { loadMiscSets(section, program().targets()); });
+[[maybe_unused]] const bool resetMiscAnimationsForNewSceneHandedIn = resetMiscAnimationsForNewScene.handIn([]() { sceneAnimationParts().misc.resetForSceneLoad(); });
+[[maybe_unused]] const bool loadMiscAnimationSectionsHandedIn = loadMiscAnimationSections.handIn([](const SceneSection& section) { loadMiscSets(section, sceneAnimationParts().targets()); });
 
-[[maybe_unused]] const bool resetMainAnimationForNewSceneHandedIn = resetMainAnimationForNewScene.handIn([]() { program().main.resetForSceneLoad(); });
-[[maybe_unused]] const bool loadMainAnimationSectionHandedIn = loadMainAnimationSection.handIn([](const SceneSection& section) { loadMainSet(section, program().targets()); });
+[[maybe_unused]] const bool resetMainAnimationForNewSceneHandedIn = resetMainAnimationForNewScene.handIn([]() { sceneAnimationParts().main.resetForSceneLoad(); });
+[[maybe_unused]] const bool loadMainAnimationSectionHandedIn = loadMainAnimationSection.handIn([](const SceneSection& section) { loadMainSet(section, sceneAnimationParts().targets()); });
 
-[[maybe_unused]] const bool stopBackgroundLoopHandedIn = stopBackgroundLoop.handIn([]() { program().sounds.stopBackgroundLoop(); });
-[[maybe_unused]] const bool resetSoundPlayForNewSceneHandedIn = resetSoundPlayForNewScene.handIn([]() { program().sounds.resetForSceneLoad(); });
+[[maybe_unused]] const bool stopBackgroundLoopHandedIn = stopBackgroundLoop.handIn([]() { sceneAnimationParts().sounds.stopBackgroundLoop(); });
+[[maybe_unused]] const bool resetSoundPlayForNewSceneHandedIn = resetSoundPlayForNewScene.handIn([]() { sceneAnimationParts().sounds.resetForSceneLoad(); });
 
 }  // namespace zv

@@ -36,11 +36,11 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kOwner = "SkinEngine";
+constexpr const char* kSkinEngineOwner = "SkinEngine";
 // The typed box's height in the main window's console: one line, 345 twips.
 constexpr int kTypedBoxHeight = 23;
 
-int pixels(double v) { return static_cast<int>(roundHalfEven(v)); }
+int skinPixels(double v) { return static_cast<int>(roundHalfEven(v)); }
 
 // Places one side of a control, in the pixels of the window or panel that holds it.
 void place(QWidget* control, Side side, double value) {
@@ -55,10 +55,10 @@ void place(QWidget* control, Side side, double value) {
     }
     QRect g = control->geometry();
     switch (side) {
-        case Side::Left: g.moveLeft(pixels(value)); break;
-        case Side::Top: g.moveTop(pixels(value)); break;
-        case Side::Width: g.setWidth(pixels(value)); break;
-        case Side::Height: g.setHeight(pixels(value)); break;
+        case Side::Left: g.moveLeft(skinPixels(value)); break;
+        case Side::Top: g.moveTop(skinPixels(value)); break;
+        case Side::Width: g.setWidth(skinPixels(value)); break;
+        case Side::Height: g.setHeight(skinPixels(value)); break;
     }
     control->setGeometry(g);
 }
@@ -76,7 +76,7 @@ void addFour(std::vector<Placement>& table, const std::string& prefix, QWidget* 
     for (int i = 0; i < sides; ++i) table.push_back({prefix + suffixes[i], control, order[i]});
 }
 
-void step(const char* handler, const std::function<void()>& statement) { guarded(kOwner, handler, statement); }
+void step(const char* handler, const std::function<void()>& statement) { guarded(kSkinEngineOwner, handler, statement); }
 
 // Each placement on its own: a value that is no number is reported and leaves that side alone.
 void applyPlacements(const std::string& skin, const std::vector<Placement>& table, const std::function<void()>& placed = {}) {
@@ -377,11 +377,11 @@ void SkinEngine::applyPanelKeys(const SkinFiles& files) {
         if (!panelPicture_.isNull()) shapeWindow(&panel, panelPicture_);
     };
     key("SceneWindowWidth=", [&](const std::string& v) {
-        panel.setFixedSize(pixels(panelSizePixels(v)), panel.height());
+        panel.setFixedSize(skinPixels(panelSizePixels(v)), panel.height());
         reshape();
     });
     key("SceneWindowHeight=", [&](const std::string& v) {
-        panel.setFixedSize(panel.width(), pixels(panelSizePixels(v)));
+        panel.setFixedSize(panel.width(), skinPixels(panelSizePixels(v)));
         reshape();
     });
     key("SceneWindowStartPositionX=", [&](const std::string& v) { panel.move(panelStartPlace(v, main.x()), panel.y()); });

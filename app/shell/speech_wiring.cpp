@@ -64,7 +64,7 @@ struct ProgramSpeech {
     }
 };
 
-ProgramSpeech& program() {
+ProgramSpeech& speechParts() {
     // Never destroyed: the engine's players and the timers outlive the application object otherwise.
     static ProgramSpeech* speech = new ProgramSpeech;
     return *speech;
@@ -75,9 +75,9 @@ constexpr long long kBlinkWaitCapMs = 1600;
 
 }  // namespace
 
-Speaking& programSpeaking() { return program().speaking; }
-LipSync& programLipSync() { return program().lipSync; }
-TalkingScene& programTalkingScene() { return program().scene; }
+Speaking& programSpeaking() { return speechParts().speaking; }
+LipSync& programLipSync() { return speechParts().lipSync; }
+TalkingScene& programTalkingScene() { return speechParts().scene; }
 
 void prepareProgramVoices() {
     prepareVoices(zv::programState(), programVoices(), programSpeech(), speechState(),

@@ -37,7 +37,7 @@ SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 static void initSplashPictures() { Q_INIT_RESOURCE(splash_art); }
 
 namespace {
-constexpr const char* kName = "SplashWindow";
+constexpr const char* kSplashWindowName = "SplashWindow";
 
 // The window's own pictures, drawn by the build and built into the program.
 QImage splashPicture(const char* name) {
@@ -57,7 +57,7 @@ QLabel* textOverPicture(QWidget* parent, const QString& text, const QRect& place
 }
 }  // namespace
 
-SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint | Qt::Tool) {
+SplashWindow::SplashWindow() : zv::Form(kSplashWindowName, nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setFixedSize(705, 404);
     setMouseTracking(true);
     initSplashPictures();
@@ -79,13 +79,13 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
     runNumberLabel = textOverPicture(this, QString(), QRect(16, 272, 222, 19), "bold 12pt 'Arial'");
     versionLabel = textOverPicture(this, QStringLiteral("v4.55"), QRect(232, 248, 63, 20), "bold 11pt 'Arial'");
 
-    startHoverTimer = new zv::Timer(this, kName, "onStartHoverTick", 100, false);
+    startHoverTimer = new zv::Timer(this, kSplashWindowName, "onStartHoverTick", 100, false);
     startHoverTimer->setTickHandler([this] { onStartHoverTick(); });
 
-    startPicture->onMoved = zv::guardedSlot(kName, "onStartHovered", [this] { onStartHovered(); });
-    startPicture->onClicked = zv::guardedSlot(kName, "onStartClicked", [this] { onStartClicked(); });
+    startPicture->onMoved = zv::guardedSlot(kSplashWindowName, "onStartHovered", [this] { onStartHovered(); });
+    startPicture->onClicked = zv::guardedSlot(kSplashWindowName, "onStartClicked", [this] { onStartClicked(); });
     setDefaultAction("onStartClicked", [this] { onStartClicked(); });
-    quitPicture->onClicked = zv::guardedSlot(kName, "onQuitClicked", [this] { onQuitClicked(); });
+    quitPicture->onClicked = zv::guardedSlot(kSplashWindowName, "onQuitClicked", [this] { onQuitClicked(); });
 }
 
 namespace {
@@ -264,7 +264,7 @@ void SplashWindow::onLoad() {
     });
 }
 
-void SplashWindow::mouseMoveEvent(QMouseEvent*) { zv::guarded(kName, "onPointerMoved", [this] { onPointerMoved(); }); }
+void SplashWindow::mouseMoveEvent(QMouseEvent*) { zv::guarded(kSplashWindowName, "onPointerMoved", [this] { onPointerMoved(); }); }
 
 void SplashWindow::onStartHovered() {
     pointerOverStart = true;
@@ -312,5 +312,5 @@ void SplashWindow::onQuitClicked() { zv::endProgram(0); }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    zv::guarded(kName, "closeEvent", [] { zv::endProgram(0); });
+    zv::guarded(kSplashWindowName, "closeEvent", [] { zv::endProgram(0); });
 }

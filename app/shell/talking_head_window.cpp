@@ -25,7 +25,7 @@ bool talkingHeadWindowVisible() { return zv::formShown<TalkingHeadWindow>(); }
 
 namespace {
 
-constexpr const char* kName = "TalkingHeadWindow";
+constexpr const char* kTalkingHeadWindowName = "TalkingHeadWindow";
 constexpr const char* kLoadingCaption = "LOADING...";
 constexpr const char* kLoadedCaption = "Zuva 3D Beta";
 // 6975 x 4815 layout units at design size.
@@ -38,7 +38,7 @@ void restoreIfMinimised(QWidget* window) {
 
 }  // namespace
 
-TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
+TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kTalkingHeadWindowName) {
     setWindowTitle(kLoadingCaption);
     resize(kWidth, kHeight);
     // Beside its editor while the editor shows (never over it where the screen leaves room), else
@@ -73,7 +73,7 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
     for (const Item& item : items) {
         QAction* action = viewMenu->addAction(item.caption);
         auto handler = item.action;
-        connect(action, &QAction::triggered, this, zv::guardedSlot(kName, item.handler, [this, handler] { (this->*handler)(); }));
+        connect(action, &QAction::triggered, this, zv::guardedSlot(kTalkingHeadWindowName, item.handler, [this, handler] { (this->*handler)(); }));
     }
     headView = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
     zv::three_d::registerFaceWindow();
@@ -136,7 +136,7 @@ void TalkingHeadWindow::onHelpChosen() { programMenuServices().openBrowser("Docs
 
 // Each step runs under its own report, so an Ignore still lets the others run and the window go.
 void TalkingHeadWindow::onUnload(bool&) {
-    auto step = [](const char* handler, auto f) { zv::guarded(kName, handler, f); };
+    auto step = [](const char* handler, auto f) { zv::guarded(kTalkingHeadWindowName, handler, f); };
     step("onUnload", [] {
         if (!zv::web::newsState().avatarPanelOpen)
             zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeDState(), ViewRole::Face);

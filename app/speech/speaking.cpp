@@ -14,7 +14,7 @@ namespace {
 using TalkPosition = TalkingScene::TalkPosition;
 
 // Mouth frames the speaking steps rest on.
-constexpr int kCharacterRestFrame = 1;
+constexpr int kSpeakingRestFrame = 1;
 constexpr int kCharacterSmilingRestFrame = 23;
 constexpr int kUserRestAfterReplyFrame = 22;
 constexpr int kUserRestAfterLineFrame = 1;
@@ -406,7 +406,7 @@ void Speaking::waitForModes() {
 // ---- The face at rest ----
 
 void Speaking::restCharacterMouth() {
-    p_.face.showMouthFrame(Face::Character, p_.state.face.smileOn ? kCharacterSmilingRestFrame : kCharacterRestFrame);
+    p_.face.showMouthFrame(Face::Character, p_.state.face.smileOn ? kCharacterSmilingRestFrame : kSpeakingRestFrame);
 }
 
 void Speaking::closeFaceAfterReply() {

@@ -38,7 +38,7 @@ constexpr int kSteadyPolls = 4;
 // A step whose windows never settle (a 3D view building on a busy machine) is ended here.
 constexpr int kLongestStepMs = 120000;
 
-std::vector<QWidget*> shownWindows() {
+std::vector<QWidget*> windowsShown() {
     std::vector<QWidget*> shown;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) shown.push_back(w);
@@ -46,7 +46,7 @@ std::vector<QWidget*> shownWindows() {
 }
 
 template <class W>
-W* shownForm() {
+W* formShown() {
     W* window = formIfLoaded<W>();
     return window && window->isVisible() ? window : nullptr;
 }
@@ -65,7 +65,7 @@ std::string captionOf(const QWidget& window) {
     return title.empty() ? fromQt(window.objectName()) : title;
 }
 
-struct Step {
+struct WindowStep {
     // The windows a main-menu item opens have their menu bars' items opened in turn; what any
     // other step opens is only closed again, and closing opens nothing.
     enum class Kind { MenuItem, Opening, Closing };
@@ -87,7 +87,7 @@ private:
         for (const MainMenu::Item& item : MainMenu::menuItems()) {
             const std::string caption = item.caption;
             if (caption == kHelpCaption) continue;
-            steps_.push_back({caption, [caption] { mainMenu().runItem(caption); }, Step::Kind::MenuItem});
+            steps_.push_back({caption, [caption] { mainMenu().runItem(caption); }, WindowStep::Kind::MenuItem});
         }
         // The windows other windows' buttons open, each with the window its button is on.
         const std::pair<const char*, void (MindTuningWindow::*)()> tuningButtons[] = {
@@ -125,13 +125,13 @@ private:
             begin(steps_.front());
             return;
         }
-        const std::vector<QWidget*> shown = shownWindows();
+        const std::vector<QWidget*> shown = windowsShown();
         steady_ = shown == lastShown_ ? steady_ + 1 : 0;
         lastShown_ = shown;
         if (steady_ < kSteadyPolls && since_.elapsed() < kLongestStepMs) return;
         if (steady_ < kSteadyPolls) reportFault("every window", current_.name + ": its windows never settled");
         // The full screen starts from its welcome window's OK and is left with Esc, as a user does.
-        if (auto* welcome = shownForm<FullscreenInfoWindow>()) {
+        if (auto* welcome = formShown<FullscreenInfoWindow>()) {
             welcome->onOkClicked();
             restartWait();
             return;
@@ -150,10 +150,10 @@ private:
         end(shown);
     }
 
-    void begin(Step step) {
+    void begin(WindowStep step) {
         steps_.pop_front();
         current_ = std::move(step);
-        before_ = shownWindows();
+        before_ = windowsShown();
         escapePressed_ = false;
         running_ = true;
         std::printf("[every window] open %s\n", current_.name.c_str());
@@ -173,12 +173,12 @@ private:
     void end(const std::vector<QWidget*>& shown) {
         running_ = false;
         ++doneSteps_;
-        if (current_.kind == Step::Kind::Closing) return;
+        if (current_.kind == WindowStep::Kind::Closing) return;
         std::vector<QPointer<QWidget>> opened;
         for (QWidget* w : shown)
             if (w != &mainWindow() && std::find(before_.begin(), before_.end(), w) == before_.end()) opened.emplace_back(w);
-        std::deque<Step> next;
-        if (current_.kind == Step::Kind::MenuItem)
+        std::deque<WindowStep> next;
+        if (current_.kind == WindowStep::Kind::MenuItem)
             for (const QPointer<QWidget>& window : opened) {
                 auto* bar = window->findChild<QMenuBar*>();
                 if (!bar) continue;
@@ -197,14 +197,14 @@ private:
                             for (const QPointer<QWidget>& w : opened)
                                 if (w && w->isVisible()) w->close();
                         },
-                        Step::Kind::Closing});
+                        WindowStep::Kind::Closing});
         steps_.insert(steps_.begin(), next.begin(), next.end());
     }
 
     std::function<void()> done_;
     QTimer poll_;
-    std::deque<Step> steps_;
-    Step current_;
+    std::deque<WindowStep> steps_;
+    WindowStep current_;
     bool running_ = false;
     bool escapePressed_ = false;
     std::vector<QWidget*> before_;

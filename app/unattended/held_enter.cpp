@@ -40,7 +40,7 @@ void report(const std::string& line) {
     std::fflush(stdout);
 }
 
-void fault(const std::string& line) { reportFault("held enter", cp1252ToUtf8(line)); }
+void heldEnterFault(const std::string& line) { reportFault("held enter", cp1252ToUtf8(line)); }
 
 // The lines of the chat log that are the user's (hers carry her name).
 int userLines() {
@@ -150,7 +150,7 @@ private:
                 IntroWindow* intro = formIfLoaded<IntroWindow>();
                 if (!intro || !intro->isVisible()) {
                     if (waitedOut()) {
-                        fault("the intro window never showed");
+                        heldEnterFault("the intro window never showed");
                         finish();
                     }
                     return;
@@ -171,9 +171,9 @@ private:
                 return;
             case Phase::IntroJudge:
                 if (!quiet() || waitFrom_.elapsed() < kQuietMs) return;
-                if (formIfLoaded<IntroWindow>() && formIfLoaded<IntroWindow>()->isVisible()) fault("Enter on the intro's Continue did not continue");
+                if (formIfLoaded<IntroWindow>() && formIfLoaded<IntroWindow>()->isVisible()) heldEnterFault("Enter on the intro's Continue did not continue");
                 if (userLines() != linesBefore_)
-                    fault("Enter held on the intro's Continue sent " + std::to_string(userLines() - linesBefore_) + " lines");
+                    heldEnterFault("Enter held on the intro's Continue sent " + std::to_string(userLines() - linesBefore_) + " lines");
                 else report("held on the intro's Continue: nothing sent");
                 input->setPlainText("Ann");
                 linesBefore_ = userLines();
@@ -191,7 +191,7 @@ private:
                     if (!waitedOut()) return;
                 }
                 const int sent = userLines() - linesBefore_;
-                if (sent != 1) fault("a typed line and Enter held sent " + std::to_string(sent) + " lines");
+                if (sent != 1) heldEnterFault("a typed line and Enter held sent " + std::to_string(sent) + " lines");
                 else report("held after a typed line: one line sent");
                 std::printf("< %s\n", cp1252ToUtf8(chat::chatTurn().conversation().shownReply).c_str());
                 otherBox_ = new QMessageBox(QMessageBox::Information, "Zuva4", "Enter", QMessageBox::Ok, &mainWindow());
@@ -218,9 +218,9 @@ private:
                 if (!quiet() || waitFrom_.elapsed() < kQuietMs) {
                     if (!waitedOut()) return;
                 }
-                if (otherBox_ && otherBox_->isVisible()) fault("Enter did not close the message box");
+                if (otherBox_ && otherBox_->isVisible()) heldEnterFault("Enter did not close the message box");
                 const int sent = userLines() - linesBefore_;
-                if (sent != 0) fault("Enter pressed in a message box and held sent " + std::to_string(sent) + " lines");
+                if (sent != 0) heldEnterFault("Enter pressed in a message box and held sent " + std::to_string(sent) + " lines");
                 else report("held from a message box: nothing sent");
                 RelatedWordsWindow& related = relatedWordsWindow();
                 related.show();
@@ -245,7 +245,7 @@ private:
             case Phase::TeachingClose:
                 if (waitFrom_.elapsed() < kQuietMs) return;
                 if (!QApplication::activeModalWidget()) {
-                    fault("the teaching message was not showing when Enter came to close it");
+                    heldEnterFault("the teaching message was not showing when Enter came to close it");
                     next(Phase::TeachingJudge);
                     return;
                 }
@@ -260,12 +260,12 @@ private:
             case Phase::TeachingJudge:
                 if (waitFrom_.elapsed() < kQuietMs) return;
                 if (QApplication::activeModalWidget()) {
-                    fault("the teaching message showed again");
+                    heldEnterFault("the teaching message showed again");
                     QApplication::activeModalWidget()->close();
                     return;
                 }
                 if (teaching_->shown != 1)
-                    fault("the teaching message showed " + std::to_string(teaching_->shown) + " times");
+                    heldEnterFault("the teaching message showed " + std::to_string(teaching_->shown) + " times");
                 else report("held in the teaching box: its message showed once");
                 relatedWordsWindow().hide();
                 finish();

@@ -99,7 +99,7 @@ const char* checkedName(int view) {
 // Every this many steps, and after the last, she answers a line.
 constexpr int kStepsPerLine = 35;
 // A wait for frames that never come ends here: the fault it stands for is then told.
-constexpr int kLongestWaitMs = 20000;
+constexpr int kLongestViewWaitMs = 20000;
 // Frames each view draws after the views are raised, before the pictures she must change are taken:
 // the first may have begun before the window came up, so the second is the first wholly in front.
 constexpr int kFramesAfterRaise = 2;
@@ -107,10 +107,10 @@ constexpr int kFramesAfterRaise = 2;
 constexpr int kPollsInFront = 6;
 
 // The views are drawn on an X server's screen, where the walk can see them.
-bool onScreen() { return QGuiApplication::platformName() == "xcb"; }
+bool onXServer() { return QGuiApplication::platformName() == "xcb"; }
 
 template <class W>
-W* shownForm() {
+W* viewFormShown() {
     W* window = formIfLoaded<W>();
     return window && window->isVisible() ? window : nullptr;
 }
@@ -118,13 +118,13 @@ W* shownForm() {
 three_d::OgreView* checkedArea(int view) {
     switch (static_cast<Checked>(view)) {
         case Checked::Head:
-            if (auto* head = shownForm<TalkingHeadWindow>(); head && threeDState().faceLoaded) return head->headView;
+            if (auto* head = viewFormShown<TalkingHeadWindow>(); head && threeDState().faceLoaded) return head->headView;
             return nullptr;
         case Checked::Room:
-            if (auto* room = shownForm<RoomWindow>(); room && room::programRoom()) return room->view;
+            if (auto* room = viewFormShown<RoomWindow>(); room && room::programRoom()) return room->view;
             return nullptr;
         case Checked::Dream:
-            if (auto* dream = shownForm<DreamViewWindow>()) return dream->picture;
+            if (auto* dream = viewFormShown<DreamViewWindow>()) return dream->picture;
             return nullptr;
     }
     return nullptr;
@@ -134,7 +134,7 @@ three_d::OgreView* checkedArea(int view) {
 // room, which stands in a part of its view; the whole of the head's and the dream view's.
 QRect whereSheMoves(int view, three_d::OgreView& area) {
     if (static_cast<Checked>(view) != Checked::Room) return area.rect();
-    RoomWindow* room = shownForm<RoomWindow>();
+    RoomWindow* room = viewFormShown<RoomWindow>();
     const std::optional<QRect> avatar = room ? dressing::avatarOnScreen(*room, true) : std::nullopt;
     return avatar ? avatar->translated(-area.mapToGlobal(QPoint(0, 0))) & area.rect() : area.rect();
 }
@@ -241,7 +241,7 @@ void sendKey(QObject* to, int key, bool down) {
 // A key as the user types it: on the X server it goes to the window that has the keyboard, which
 // hands it to its focus widget; off the screen, where no window has the keyboard, to `box`.
 void typeKey(QWidget* box, int key, bool down) {
-    if (!onScreen()) {
+    if (!onXServer()) {
         sendKey(box, key, down);
         return;
     }
@@ -273,25 +273,25 @@ private:
                 return;
             case Phase::FullScreenWelcome: {
                 // OK as a user would click it: on the welcome window once it shows.
-                auto* welcome = shownForm<FullscreenInfoWindow>();
-                const bool seen = !onScreen() || !welcome || (welcome->windowHandle() && welcome->windowHandle()->isExposed());
+                auto* welcome = viewFormShown<FullscreenInfoWindow>();
+                const bool seen = !onXServer() || !welcome || (welcome->windowHandle() && welcome->windowHandle()->isExposed());
                 if (!seen && waitFrom_.elapsed() < waitMs_) return;
                 if (!seen) fault("the full screen's welcome window never showed");
                 if (welcome) welcome->onOkClicked();
-                wait(Phase::FullScreenShown, kLongestWaitMs);
+                wait(Phase::FullScreenShown, kLongestViewWaitMs);
                 return;
             }
             case Phase::FullScreenShown: {
                 // Esc as a user would press it: once the full screen has drawn and the keys typed
                 // reach its typed box.
                 auto* full = formIfLoaded<FullscreenWindow>();
-                const bool drew = !onScreen() || !full || full->view->framesPresented() != fullScreenFrames_;
-                const bool typing = !onScreen() || !full || keysReach(*full->typedBox);
+                const bool drew = !onXServer() || !full || full->view->framesPresented() != fullScreenFrames_;
+                const bool typing = !onXServer() || !full || keysReach(*full->typedBox);
                 if (!(drew && typing) && waitFrom_.elapsed() < waitMs_) return;
                 if (!drew) fault("the full screen drew no frame");
                 if (!typing) fault("the keys typed never reached the full screen");
                 if (full) typeKey(full->typedBox, Qt::Key_Escape, true);
-                wait(Phase::FullScreenBack, kLongestWaitMs);
+                wait(Phase::FullScreenBack, kLongestViewWaitMs);
                 return;
             }
             case Phase::FullScreenBack:
@@ -342,7 +342,7 @@ private:
     // counts as drawn); a view still short of them is asked again, since a still view draws only
     // what changed. Off the screen no frame is counted, and none is waited for.
     bool viewsDrew(uint64_t frames) {
-        if (!onScreen()) return true;
+        if (!onXServer()) return true;
         bool all = true;
         for (int view = 0; view < kCheckedCount; ++view)
             if (three_d::OgreView* area = checkedArea(view); area && area->framesPresented() < framesFrom_[view] + frames) {
@@ -359,7 +359,7 @@ private:
 
     void startSettle() {
         askFrames();
-        wait(Phase::Settle, kLongestWaitMs);
+        wait(Phase::Settle, kLongestViewWaitMs);
     }
 
     void choose() {
@@ -375,7 +375,7 @@ private:
         fullScreenFrames_ = full ? full->view->framesPresented() : 0;
         make(move_);
         if (move_ == Move::FullScreenAndBack && mainWindow().fullscreenOn())
-            wait(shownForm<FullscreenInfoWindow>() ? Phase::FullScreenWelcome : Phase::FullScreenShown, kLongestWaitMs);
+            wait(viewFormShown<FullscreenInfoWindow>() ? Phase::FullScreenWelcome : Phase::FullScreenShown, kLongestViewWaitMs);
         else startSettle();
     }
 
@@ -395,11 +395,11 @@ private:
 
     void make(Move move) {
         MainMenu& menu = mainMenu();
-        auto* room = shownForm<RoomWindow>();
+        auto* room = viewFormShown<RoomWindow>();
         switch (move) {
             case Move::OpenHead: menu.onTalkingHead3dChosen(); return;
             case Move::CloseHead:
-                if (auto* head = shownForm<TalkingHeadWindow>()) head->close();
+                if (auto* head = viewFormShown<TalkingHeadWindow>()) head->close();
                 return;
             case Move::OpenRoom: menu.onRoom3dChosen(); return;
             case Move::CloseRoom:
@@ -407,20 +407,20 @@ private:
                 return;
             case Move::OpenDream: menu.onDreamPortalChosen(); return;
             case Move::CloseDream:
-                if (auto* dream = shownForm<DreamViewWindow>()) dream->close();
+                if (auto* dream = viewFormShown<DreamViewWindow>()) dream->close();
                 return;
             case Move::FullScreenAndBack: menu.onFullscreenChosen(); return;
             case Move::OpenCompanionDressingRoom:
                 if (room) room->companionDressingRoomItem->trigger();
                 return;
             case Move::CloseCompanionDressingRoom:
-                if (auto* dressing = shownForm<CompanionDressingRoomWindow>()) dressing->close();
+                if (auto* dressing = viewFormShown<CompanionDressingRoomWindow>()) dressing->close();
                 return;
             case Move::OpenUserDressingRoom:
                 if (room) room->userDressingRoomItem->trigger();
                 return;
             case Move::CloseUserDressingRoom:
-                if (auto* dressing = shownForm<UserDressingRoomWindow>()) dressing->close();
+                if (auto* dressing = viewFormShown<UserDressingRoomWindow>()) dressing->close();
                 return;
             case Move::WorldEditor:
                 // The keys the room reads from the engine's keyboard: F5 with F12 shows the editor, F6
@@ -463,7 +463,7 @@ private:
             if (checkedArea(view)) toJudge_.push_back(view);
         steadyPolls_ = 0;
         stacking_.clear();
-        wait(Phase::Steady, kLongestWaitMs);
+        wait(Phase::Steady, kLongestViewWaitMs);
     }
 
     // The windows have come to rest before the views are raised: none is being placed, and the
@@ -471,7 +471,7 @@ private:
     // the keyboard by the window manager in its own time, which would bring it over a view raised
     // before).
     bool steady() {
-        if (!onScreen()) return true;
+        if (!onXServer()) return true;
         std::vector<uint32_t> stacking;
         for (const xuser::Stacked& s : xuser::stackedTopFirst()) stacking.push_back(s.id);
         bool placing = false;
@@ -500,7 +500,7 @@ private:
         raiseRound();
         askFrames();
         inFrontPolls_ = 0;
-        wait(Phase::Raise, kLongestWaitMs);
+        wait(Phase::Raise, kLongestViewWaitMs);
     }
 
     void raiseRound() {
@@ -513,7 +513,7 @@ private:
     // Every raised view whose middle the raise leaves in front stands in front there (off the
     // screen, where nothing stacks, at once). A view closed meanwhile counts as in front.
     bool raised() {
-        if (!onScreen()) return true;
+        if (!onXServer()) return true;
         bool all = true;
         for (int view : round_)
             if (QWidget* area = checkedArea(view);
@@ -531,12 +531,12 @@ private:
             three_d::OgreView* area = inRound(view) ? checkedArea(view) : nullptr;
             // What the server shows of the view: other windows and the view's own window's native
             // children (the room's level editor) over it are not the view.
-            shown_[view] = area && onScreen() ? xuser::inSight(*area, 16) : QRegion();
+            shown_[view] = area && onXServer() ? xuser::inSight(*area, 16) : QRegion();
             changed_[view] = false;
             before_[view] = QImage();
             if (!area) continue;
             ++open_;
-            if (onScreen() && !shown_[view].intersects(whereSheMoves(view, *area))) {
+            if (onXServer() && !shown_[view].intersects(whereSheMoves(view, *area))) {
                 const char* where = static_cast<Checked>(view) == Checked::Room ? "stands" : "shows";
                 bool onlyItsOwn = false;
                 const std::string over = windowsOver(*area, whereSheMoves(view, *area), onlyItsOwn);
@@ -566,7 +566,7 @@ private:
         mainWindow().inputBox->setPlainText(toQt(std::string("hello")));
         chat::enterTypedLine(chat::InputBox::Main);
         heardSpeech_ = false;
-        wait(Phase::Answer, kLongestWaitMs);
+        wait(Phase::Answer, kLongestViewWaitMs);
     }
 
     // Every frame a judged view draws while she answers is looked at: her mouth may be shut again
@@ -681,7 +681,7 @@ private:
         switch (phase_) {
             case Phase::RoomBuilt:
                 if (!(room && room->isVisible() && room::programRoom()) || waitFrom_.elapsed() < kSettleMs) {
-                    if (waitFrom_.elapsed() > kLongestWaitMs) {
+                    if (waitFrom_.elapsed() > kLongestViewWaitMs) {
                         reportFault("stray enter", "the room was not built");
                         finish();
                     }
@@ -709,7 +709,7 @@ private:
             case Phase::Answer: {
                 const bool answered = logSize() != logBefore_ && !chat::chatTurn().conversation().answeringTypedLine &&
                                       !speech::speechState().speakingNow;
-                if (!answered && waitFrom_.elapsed() < kLongestWaitMs) return;
+                if (!answered && waitFrom_.elapsed() < kLongestViewWaitMs) return;
                 if (answered) std::printf("< %s\n", cp1252ToUtf8(chat::chatTurn().conversation().shownReply).c_str());
                 else reportFault("stray enter", "the line typed in the room was not answered");
                 finish();

@@ -70,7 +70,7 @@ std::string named(const QWidget& window) {
     return caption(window) + (name.empty() || name == caption(window) ? "" : " (" + name + ")");
 }
 
-void fault(const std::string& what) { reportFault("place", what); }
+void placeFault(const std::string& what) { reportFault("place", what); }
 
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;
@@ -126,7 +126,7 @@ struct Act {
     std::function<Done()> run;
 };
 
-struct Step {
+struct TourStep {
     std::string name;
     std::vector<Act> acts;
     // Judges the windows the step opened, once settled; false keeps them open for the next step.
@@ -362,7 +362,7 @@ Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QS
                         // come in front (a dialog its window manager keeps over it), or the program
                         // raised another over its menu. The tour drags that one aside, to the screen's
                         // far side from the menu, and goes on.
-                        fault(caption(*over) + " stands over the menu bar of " + caption(*w) + " after " + caption(*w) +
+                        placeFault(caption(*over) + " stands over the menu bar of " + caption(*w) + " after " + caption(*w) +
                               " was clicked; dragged aside");
                         QPointer<QWidget> moved = over;
                         const QPoint bar = *at;
@@ -800,7 +800,7 @@ private:
         if (!mainWindow().isVisible()) return;
         if (next_ == 0 && phase_ == Phase::Begin) {
             mainStartedAt() = xuser::frameOf(mainWindow()).value_or(mainWindow().frameGeometry()).topLeft();
-            if (!xuser::available()) fault("the tour needs an X server with its test extension, where the pointer and keys reach the program");
+            if (!xuser::available()) placeFault("the tour needs an X server with its test extension, where the pointer and keys reach the program");
             if (!xuser::available()) next_ = steps_.size();
         }
         if (phase_ == Phase::Begin) {
@@ -812,7 +812,7 @@ private:
                 deleteLater();
                 return;
             }
-            const Step& step = steps_[next_];
+            const TourStep& step = steps_[next_];
             before_ = shownWindows();
             std::printf("[place] open %s\n", step.name.c_str());
             std::fflush(stdout);
@@ -820,7 +820,7 @@ private:
             phase_ = Phase::Acts;
             since_.start();
         }
-        const Step& step = steps_[next_];
+        const TourStep& step = steps_[next_];
         if (phase_ == Phase::Acts) {
             // The hands act in turn; each waits for what it needs, at most kActLimitMs.
             while (act_ < step.acts.size() && step.acts[act_].run() == Done::Yes) {
@@ -829,7 +829,7 @@ private:
             }
             if (act_ < step.acts.size()) {
                 if (since_.elapsed() < kActLimitMs) return;
-                fault(step.name + ": the user could not " + step.acts[act_].what + " (" + whatShows() + ")");
+                placeFault(step.name + ": the user could not " + step.acts[act_].what + " (" + whatShows() + ")");
                 if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             }
             phase_ = Phase::Settle;
@@ -881,14 +881,14 @@ private:
         const std::string typed = std::string(kTypedBeforeTheClose) + kTypedAfterTheClose;
         const std::string held = fromQt(chat.box->toPlainText());
         if (held != typed)
-            fault("typed \"" + typed + "\" into the chat as Options went, its box holds \"" + held + "\" (" + whatShows() + ")");
+            placeFault("typed \"" + typed + "\" into the chat as Options went, its box holds \"" + held + "\" (" + whatShows() + ")");
         const std::vector<std::string> told = messages_ ? messages_->told : std::vector<std::string>{};
         if (told.size() != 1 || told.front().find("\"99999\"") == std::string::npos)
-            fault("Options' close told " + std::to_string(told.size()) + " messages, not its refusal of \"99999\"");
+            placeFault("Options' close told " + std::to_string(told.size()) + " messages, not its refusal of \"99999\"");
         keyboardInTheChat("as Options went");
         QMessageBox* notice = noticeShown();
         if (!notice) {
-            fault("the refusal does not show");
+            placeFault("the refusal does not show");
             return;
         }
         const QRect frame = frameOf(*notice);
@@ -897,7 +897,7 @@ private:
         for (const auto& [box, name] : {std::pair{static_cast<QWidget*>(chat.box), "box"}, std::pair{static_cast<QWidget*>(chat.replies), "replies"}}) {
             if (xuser::inSight(*box, 8) == QRegion(box->rect())) continue;
             if (zv::screenHasRoomFor(frame.size(), screenOf(*notice), {frameOf(*chat.window), mainWindow().menuRowOnScreen()}))
-                fault("the refusal at " + text(frame) + " covers the chat's " + name + " though the screen has room for it off the chat (" +
+                placeFault("the refusal at " + text(frame) + " covers the chat's " + name + " though the screen has room for it off the chat (" +
                       whatShows() + ")");
             else
                 std::printf("[place] the screen has no room for the refusal off the chat\n");
@@ -909,8 +909,8 @@ private:
         const ChatInUse chat = chatInUse();
         const std::string typed = std::string(kTypedBeforeTheClose) + kTypedAfterTheClose + kTypedAfterTheOk;
         const std::string held = fromQt(chat.box->toPlainText());
-        if (noticeShown()) fault("the refusal still shows after its OK was clicked");
-        if (held != typed) fault("typed on after the refusal's OK, the chat's box holds \"" + held + "\", not \"" + typed + "\"");
+        if (noticeShown()) placeFault("the refusal still shows after its OK was clicked");
+        if (held != typed) placeFault("typed on after the refusal's OK, the chat's box holds \"" + held + "\", not \"" + typed + "\"");
         keyboardInTheChat("after the refusal's OK was clicked");
         messages_.reset();
         chat.box->clear();
@@ -920,7 +920,7 @@ private:
         const ChatInUse chat = chatInUse();
         QWidget* keyboard = xuser::keyboardWindow();
         if (keyboard != chat.window)
-            fault("the keyboard is in " + (keyboard ? named(*keyboard) : std::string("none of the program's windows")) + ", not the chat, " +
+            placeFault("the keyboard is in " + (keyboard ? named(*keyboard) : std::string("none of the program's windows")) + ", not the chat, " +
                   when);
     }
 
@@ -971,7 +971,7 @@ private:
                 ++over[other ? named(*other) : "a window of no one"];
             }
             for (const auto& [name, count] : over)
-                fault(named(*w) + " just opened at " + text(*frame) + " stands under " + name + " (at " + std::to_string(count) + " of " +
+                placeFault(named(*w) + " just opened at " + text(*frame) + " stands under " + name + " (at " + std::to_string(count) + " of " +
                       std::to_string(points.size()) + " points)");
         }
     }
@@ -988,7 +988,7 @@ private:
         }
         const QPoint off = frame.topLeft() - middle.topLeft();
         if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
-            fault(caption(window) + " at " + text(frame) + " does not stand in the middle of the screen " + text(screen) + " (at " + text(middle) + ")");
+            placeFault(caption(window) + " at " + text(frame) + " does not stand in the middle of the screen " + text(screen) + " (at " + text(middle) + ")");
     }
 
     // The main window's Menu, minimise and close buttons are in sight, whole.
@@ -1000,7 +1000,7 @@ private:
             if (xuser::inSight(*button, 4) == QRegion(button->rect())) continue;
             const std::optional<QPoint> middle = xuser::onScreen(*button, button->rect().center());
             QWidget* over = middle ? xuser::windowShownAt(*middle) : nullptr;
-            fault(std::string("the main window's ") + name + " button is covered " + when + (over ? " by " + named(*over) : std::string()) +
+            placeFault(std::string("the main window's ") + name + " button is covered " + when + (over ? " by " + named(*over) : std::string()) +
                   " (" + whatShows() + ")");
         }
     }
@@ -1018,7 +1018,7 @@ private:
         const QWidget& box = *main.inputBox;
         const std::optional<QPoint> origin = xuser::originOnScreen(box);
         if (!main.chatPanel->isVisible() || !box.isVisible() || !origin) {
-            fault("the chat's box does not show " + when);
+            placeFault("the chat's box does not show " + when);
             return;
         }
         std::vector<QPoint> points;
@@ -1044,7 +1044,7 @@ private:
         std::printf("[place] the chat's box at %s %s\n", text(onScreen).c_str(), when.c_str());
         std::fflush(stdout);
         if (out > 0)
-            fault("the chat's box at " + text(onScreen) + " stands out of the main window " + text(frameOf(main)) + " " + when + " (at " +
+            placeFault("the chat's box at " + text(onScreen) + " stands out of the main window " + text(frameOf(main)) + " " + when + " (at " +
                   std::to_string(out) + " of " + std::to_string(points.size()) + " points, first at " + std::to_string(firstOut->x()) + "," +
                   std::to_string(firstOut->y()) + ")");
     }
@@ -1053,13 +1053,13 @@ private:
     void chatInSight(const std::string& when) {
         ChatWindow* chat = shownForm<ChatWindow>();
         if (!chat) {
-            fault("the detached chat does not show " + when);
+            placeFault("the detached chat does not show " + when);
             return;
         }
         if (xuser::inSight(*chat->inputBox, 4) == QRegion(chat->inputBox->rect())) return;
         const std::optional<QPoint> middle = xuser::onScreen(*chat->inputBox, chat->inputBox->rect().center());
         QWidget* over = middle ? xuser::windowShownAt(*middle) : nullptr;
-        fault("the detached chat's box is covered " + when + (over ? " by " + named(*over) : std::string()) + " (" + whatShows() + ")");
+        placeFault("the detached chat's box is covered " + when + (over ? " by " + named(*over) : std::string()) + " (" + whatShows() + ")");
     }
 
     // Every window shown, those just opened and those open before (which an opening may have moved),
@@ -1071,12 +1071,12 @@ private:
             // The frame it has, or the one the window manager is still to put round it.
             const QRect frame = frameOf(*w), screen = screenOf(*w);
             if (frame.width() > screen.width() || frame.height() > screen.height())
-                fault(caption(*w) + " at " + text(frame) + " is larger than the screen " + text(screen));
+                placeFault(caption(*w) + " at " + text(frame) + " is larger than the screen " + text(screen));
             else if (!screen.contains(frame))
-                fault(caption(*w) + " at " + text(frame) + " stands partly off the screen " + text(screen));
+                placeFault(caption(*w) + " at " + text(frame) + " stands partly off the screen " + text(screen));
             if (!frame.intersects(menuRow)) continue;
             if (zv::screenHasRoomFor(frame.size(), screen, {menuRow}))
-                fault(caption(*w) + " at " + text(frame) + " stands on the main window's Menu row " + text(menuRow));
+                placeFault(caption(*w) + " at " + text(frame) + " stands on the main window's Menu row " + text(menuRow));
             else
                 std::printf("[place] %s: the screen has no room for it off the Menu row\n", caption(*w).c_str());
         }
@@ -1095,7 +1095,7 @@ private:
                 std::vector<QRect> avoid{menuRow};
                 avoid.insert(avoid.end(), buttons.begin(), buttons.end());
                 if (zv::screenHasRoomFor(frame.size(), screen, avoid))
-                    fault(caption(*w) + " at " + text(frame) + " stands over the buttons of " + caption(opener) + " " + text(block));
+                    placeFault(caption(*w) + " at " + text(frame) + " stands over the buttons of " + caption(opener) + " " + text(block));
                 else
                     std::printf("[place] %s: the screen has no room for it off the buttons of %s\n", caption(*w).c_str(), caption(opener).c_str());
             }
@@ -1108,7 +1108,7 @@ private:
         auto* hers = shownForm<CompanionDressingRoomWindow>();
         auto* his = shownForm<UserDressingRoomWindow>();
         if (!room || !hers || !his) {
-            fault("the room and both dressing rooms do not show");
+            placeFault("the room and both dressing rooms do not show");
             return;
         }
         const QRect her = frameOf(*hers), user = frameOf(*his);
@@ -1118,14 +1118,14 @@ private:
         const QRect screen = screenOf(*room);
         if (her.intersects(user)) {
             if (zv::screenHasRoomFor(user.size(), screen, {her}))
-                fault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
+                placeFault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
             else
                 std::printf("[place] the screen has no room for the dressing rooms apart\n");
         }
         const std::optional<QRect> herAvatar = dressing::avatarOnScreen(*room, true);
         const std::optional<QRect> userAvatar = dressing::avatarOnScreen(*room, false);
         if (!herAvatar || !userAvatar) {
-            fault("the avatars are not in the room's view");
+            placeFault("the avatars are not in the room's view");
             return;
         }
         for (const auto& [name, avatar] : {std::pair{"her", herAvatar}, std::pair{"the user's", userAvatar}})
@@ -1134,17 +1134,17 @@ private:
         // hers and then off his avatar where the screen leaves room for both.
         if (her.intersects(*herAvatar)) {
             if (zv::screenHasRoomFor(her.size(), screen, {*herAvatar}))
-                fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
+                placeFault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
             else
                 std::printf("[place] the screen has no room for her dressing room off her avatar\n");
         }
         if (user.intersects(*userAvatar)) {
             if (zv::screenHasRoomFor(user.size(), screen, {her, *userAvatar}))
-                fault("the user's dressing room " + text(user) + " hides his avatar " + text(*userAvatar));
+                placeFault("the user's dressing room " + text(user) + " hides his avatar " + text(*userAvatar));
             else
                 std::printf("[place] beside hers the screen has no room for the user's dressing room off his avatar\n");
         }
-        if (!over(*his, *room)) fault("the room stands over the user's dressing room, just opened");
+        if (!over(*his, *room)) placeFault("the room stands over the user's dressing room, just opened");
         std::fflush(stdout);
     }
 
@@ -1153,14 +1153,14 @@ private:
     void roomInFrontOfItsDressingRooms() {
         auto* room = shownForm<RoomWindow>();
         if (!room) {
-            fault("the room does not show");
+            placeFault("the room does not show");
             return;
         }
         for (QWidget* dressing : std::initializer_list<QWidget*>{shownForm<CompanionDressingRoomWindow>(), shownForm<UserDressingRoomWindow>()})
             if (dressing && !over(*room, *dressing))
-                fault(caption(*dressing) + " stands over the room after the room was clicked (" + whatShows() + ")");
+                placeFault(caption(*dressing) + " stands over the room after the room was clicked (" + whatShows() + ")");
         if (!menuTitleInSight(*room, "Menu"))
-            fault("the room's Menu is covered after the room was clicked (" + whatShows() + ")");
+            placeFault("the room's Menu is covered after the room was clicked (" + whatShows() + ")");
     }
 
     // The title of the window's menu bar shows whole: its middle and its corners (2 pixels in) are
@@ -1187,7 +1187,7 @@ private:
             if (!widget.isVisible()) return;
             const QRegion shown = xuser::inSight(widget, 16);
             if (shown != QRegion(widget.rect()))
-                fault(what + " is covered " + when + ": " + std::to_string(shown.boundingRect().width()) + "x" +
+                placeFault(what + " is covered " + when + ": " + std::to_string(shown.boundingRect().width()) + "x" +
                       std::to_string(shown.boundingRect().height()) + " of it shows");
         };
         if (const ScenesPanel* panel = shownForm<ScenesPanel>()) inSight(*panel->windowSizeSlider, "the scenes panel's Window size slider");
@@ -1200,13 +1200,13 @@ private:
     void headInSight() {
         auto* head = shownForm<TalkingHeadWindow>();
         if (!head) {
-            fault("the head does not show");
+            placeFault("the head does not show");
             return;
         }
         for (const QWidget* part : {static_cast<const QWidget*>(head->menuBar), static_cast<const QWidget*>(head->headView)}) {
             const QPoint middle = xuser::onScreen(*part, part->rect().center()).value_or(part->mapToGlobal(part->rect().center()));
             if (xuser::windowShownAt(middle) != head)
-                fault("the head " + text(head->frameGeometry()) + " is covered at " + std::to_string(middle.x()) + "," +
+                placeFault("the head " + text(head->frameGeometry()) + " is covered at " + std::to_string(middle.x()) + "," +
                       std::to_string(middle.y()));
         }
     }
@@ -1216,13 +1216,13 @@ private:
         auto* head = shownForm<TalkingHeadWindow>();
         auto* editor = shownForm<FaceEditorWindow>();
         if (!head || !editor) {
-            fault("the head and its editor do not show");
+            placeFault("the head and its editor do not show");
             return;
         }
         const QRect frame = frameOf(*head), editorFrame = frameOf(*editor);
         if (!frame.intersects(editorFrame)) return;
         if (zv::screenHasRoomFor(frame.size(), screenOf(*head), {editorFrame, mainWindow().menuRowOnScreen()}))
-            fault("the head " + text(frame) + " stands over its editor " + text(editorFrame));
+            placeFault("the head " + text(frame) + " stands over its editor " + text(editorFrame));
         else
             std::printf("[place] the screen has no room for the head off its editor and the Menu row\n");
     }
@@ -1233,7 +1233,7 @@ private:
 
     std::function<void()> done_;
     QTimer poll_;
-    std::vector<Step> steps_;
+    std::vector<TourStep> steps_;
     std::unique_ptr<ShownMessages> messages_;
     enum class Phase { Begin, Acts, Settle };
     Phase phase_ = Phase::Begin;

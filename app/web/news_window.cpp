@@ -26,7 +26,7 @@
 #include "web/read_aloud.h"
 
 namespace {
-constexpr const char* kName = "NewsWindow";
+constexpr const char* kNewsWindowName = "NewsWindow";
 constexpr int kHeight = 6495 / 15;
 constexpr QSize kMainPictureSize{243, 171};
 // The avatar panel's place in the widened window: it keeps its left, top and height and its
@@ -107,7 +107,7 @@ QImage mainWindowNewsPicture(const QImage& picture) {
 }
 
 NewsWindow::NewsWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : zv::Form(kNewsWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       screen_(std::make_unique<WindowNewsScreen>(*this)),
       reader_(std::make_unique<zv::web::NewsReader>(*screen_, programNewsSetup)) {
     setWindowTitle("ZuvaNews");
@@ -151,15 +151,15 @@ NewsWindow::NewsWindow()
         area->setAutoFillBackground(true);
     }
 
-    pauseButton->onClicked = zv::guardedSlot(kName, "onPauseClicked", [this] { onPauseClicked(); });
-    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { stopSpeaking(); });
-    browserButton->onClicked = zv::guardedSlot(kName, "onBrowserClicked", [this] { onBrowserClicked(); });
-    avatarPanelButton->onClicked = zv::guardedSlot(kName, "onAvatarPanelClicked", [this] { onAvatarPanelClicked(); });
-    avatarEditorButton->onClicked = zv::guardedSlot(kName, "onAvatarEditorClicked", [this] { onAvatarEditorClicked(); });
-    zv::connectChoiceChanged(feedList, this, zv::guardedSlot(kName, "onFeedChosen", [this] { onFeedChosen(); }));
-    zv::connectChoiceChanged(itemList, this, zv::guardedSlot(kName, "onItemChosen", [this] { onItemChosen(); }));
+    pauseButton->onClicked = zv::guardedSlot(kNewsWindowName, "onPauseClicked", [this] { onPauseClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kNewsWindowName, "onStopClicked", [this] { stopSpeaking(); });
+    browserButton->onClicked = zv::guardedSlot(kNewsWindowName, "onBrowserClicked", [this] { onBrowserClicked(); });
+    avatarPanelButton->onClicked = zv::guardedSlot(kNewsWindowName, "onAvatarPanelClicked", [this] { onAvatarPanelClicked(); });
+    avatarEditorButton->onClicked = zv::guardedSlot(kNewsWindowName, "onAvatarEditorClicked", [this] { onAvatarEditorClicked(); });
+    zv::connectChoiceChanged(feedList, this, zv::guardedSlot(kNewsWindowName, "onFeedChosen", [this] { onFeedChosen(); }));
+    zv::connectChoiceChanged(itemList, this, zv::guardedSlot(kNewsWindowName, "onItemChosen", [this] { onItemChosen(); }));
     // The item already chosen, clicked again (after Stop, or once its reading has ended), is read again.
-    zv::connectChosenAgain(itemList, this, zv::guardedSlot(kName, "onItemChosen", [this] { onItemChosen(); }));
+    zv::connectChosenAgain(itemList, this, zv::guardedSlot(kNewsWindowName, "onItemChosen", [this] { onItemChosen(); }));
 }
 
 NewsWindow::~NewsWindow() = default;

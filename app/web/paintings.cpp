@@ -58,7 +58,7 @@ QImage blendedPainting(const QImage& background, const QImage& overlay) {
 }  // namespace zv::web
 
 namespace {
-constexpr const char* kName = "PaintingWindow";
+constexpr const char* kPaintingWindowName = "PaintingWindow";
 
 std::vector<std::string> paintingPictureNames(const QString& folder) {
     std::vector<std::string> names;
@@ -70,7 +70,7 @@ std::vector<std::string> paintingPictureNames(const QString& folder) {
 
 PaintingWindow& paintingWindow() { return zv::form<PaintingWindow>(); }
 
-PaintingWindow::PaintingWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowCloseButtonHint) {
+PaintingWindow::PaintingWindow() : zv::Form(kPaintingWindowName, nullptr, Qt::Window | Qt::WindowCloseButtonHint) {
     setWindowTitle("Zuva's Paintings");
     resize(zv::layoutRect(0, 0, 7515, 4650).size());
     paintingBox = new QLabel(this);
@@ -107,5 +107,5 @@ void PaintingWindow::onPaintingClicked() { makePainting(); }
 
 void PaintingWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        zv::guarded(kName, "onPaintingClicked", [this] { onPaintingClicked(); });
+        zv::guarded(kPaintingWindowName, "onPaintingClicked", [this] { onPaintingClicked(); });
 }

@@ -31,7 +31,7 @@
 #include "zv/random.h"
 
 namespace {
-constexpr const char* kName = "PictureWindow";
+constexpr const char* kPictureWindowName = "PictureWindow";
 constexpr int kPictureHeightLayoutUnits = 5500;
 constexpr int kWindowExtraLayoutUnits = 425;
 constexpr int kStockWindowMinWidthLayoutUnits = 5655;
@@ -71,7 +71,7 @@ QLabel* bannerLabel(QWidget* parent, zv::PictureArea* label, const QString& text
 
 PictureWindow& pictureWindow() { return zv::form<PictureWindow>(); }
 
-PictureWindow::PictureWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowCloseButtonHint) {
+PictureWindow::PictureWindow() : zv::Form(kPictureWindowName, nullptr, Qt::Window | Qt::WindowCloseButtonHint) {
     setWindowTitle("ImageShow");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -94,7 +94,7 @@ PictureWindow::PictureWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::Windo
     bannerFooter = bannerLabel(this, footer, "FOTOLIA! The leader in hirez stock photography.", zv::layoutRect(0, 5280, 11400, 300));
     for (zv::PictureArea* link : {bannerCaption, goPicture}) {
         link->setCursor(Qt::PointingHandCursor);
-        link->onClicked = zv::guardedSlot(kName, "onBannerClicked", [this] { onBannerClicked(); });
+        link->onClicked = zv::guardedSlot(kPictureWindowName, "onBannerClicked", [this] { onBannerClicked(); });
     }
 }
 
@@ -230,7 +230,7 @@ private:
             start(words);
             return;
         }
-        if (!givenUp) guarded(kName, "showStockPhoto", [this] { showStockResult(found_); });
+        if (!givenUp) guarded(kPictureWindowName, "showStockPhoto", [this] { showStockResult(found_); });
     }
 
     BackgroundJob job_;

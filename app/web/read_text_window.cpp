@@ -27,7 +27,7 @@
 #include "zv/paths.h"
 
 namespace {
-constexpr const char* kName = "ReadTextWindow";
+constexpr const char* kReadTextWindowName = "ReadTextWindow";
 
 // The rewrite's output box lies below the painted area of the original layout; the window is
 // taller so that it shows.
@@ -75,7 +75,7 @@ void addInNameOrder(QListWidget* list, const std::string& name) {
 ReadTextWindow& readTextWindow() { return zv::form<ReadTextWindow>(); }
 
 ReadTextWindow::ReadTextWindow()
-    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    : zv::Form(kReadTextWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle("Read Text");
     setFixedSize(kClientWidth, kClientHeight);
     openCentred();
@@ -89,7 +89,7 @@ ReadTextWindow::ReadTextWindow()
 
     auto button = [this](const char* caption, QRect place, const char* handler, void (ReadTextWindow::*slot)()) {
         zv::PictureArea* area = zv::raisedButton(this, caption, place);
-        area->onClicked = zv::guardedSlot(kName, handler, [this, slot] { (this->*slot)(); });
+        area->onClicked = zv::guardedSlot(kReadTextWindowName, handler, [this, slot] { (this->*slot)(); });
         return area;
     };
     addButton = button("Add", zv::layoutRect(3240, 330, 1740, 810), "onAddClicked", &ReadTextWindow::onAddClicked);

@@ -21,7 +21,7 @@
 #include "zv/text.h"
 
 namespace {
-constexpr const char* kName = "WordPictureEditor";
+constexpr const char* kWordPictureEditorName = "WordPictureEditor";
 constexpr const char* kMapFile = "WordImages\\WordImages.Cfg";
 constexpr long long kPreviewMaxHeightLayoutUnits = 3825;
 
@@ -48,7 +48,7 @@ bool pictureInFolder(const std::string& name) {
 
 WordPictureEditor& wordPictureEditor() { return zv::form<WordPictureEditor>(); }
 
-WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+WordPictureEditor::WordPictureEditor() : zv::Form(kWordPictureEditorName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     using zv::layoutRect;
     using zv::tuning::caption;
     setWindowTitle("Image Editor");
@@ -73,14 +73,14 @@ WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Q
     paintingsButton = zv::raisedButton(this, "Paintings", {39, 276, 119, 24});
 
     connect(wordPicturesCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onWordPicturesToggled", [this] { onWordPicturesToggled(); }));
+            zv::guardedSlot(kWordPictureEditorName, "onWordPicturesToggled", [this] { onWordPicturesToggled(); }));
     connect(stockPhotosCheck, &QCheckBox::toggled, this,
-            zv::guardedSlot(kName, "onStockPhotosToggled", [this] { onStockPhotosToggled(); }));
-    zv::connectChoiceChanged(pictureList, this, zv::guardedSlot(kName, "onPictureChosen", [this] { onPictureChosen(); }));
+            zv::guardedSlot(kWordPictureEditorName, "onStockPhotosToggled", [this] { onStockPhotosToggled(); }));
+    zv::connectChoiceChanged(pictureList, this, zv::guardedSlot(kWordPictureEditorName, "onPictureChosen", [this] { onPictureChosen(); }));
     saveButton->onPressed = [this](const zv::PointerEvent&) { saveButton->setFrameShadow(QFrame::Sunken); };
     saveButton->onReleased = [this](const zv::PointerEvent&) { saveButton->setFrameShadow(QFrame::Raised); };
-    saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
-    paintingsButton->onClicked = zv::guardedSlot(kName, "onPaintingsClicked", [this] { onPaintingsClicked(); });
+    saveButton->onClicked = zv::guardedSlot(kWordPictureEditorName, "onSaveClicked", [this] { onSaveClicked(); });
+    paintingsButton->onClicked = zv::guardedSlot(kWordPictureEditorName, "onPaintingsClicked", [this] { onPaintingsClicked(); });
 }
 
 void WordPictureEditor::onLoad() {

@@ -7,7 +7,7 @@ namespace zv::web {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kPictureExtension = ".jpg";
+constexpr std::string_view kMapPictureExtension = ".jpg";
 // An 81-entry word table keeps 79 words.
 constexpr std::size_t kReplyWordBound = 80;
 
@@ -22,11 +22,11 @@ std::size_t lastNoCaseEndingBy(std::string_view text, std::string_view what, std
 // The file name of the entry line an occurrence ending its words part at line end `lineEnd`
 // belongs to: the text after the last CR LF before the line's last ".jpg", through ".jpg".
 std::string entryNameBefore(std::string_view map, std::size_t lineEnd) {
-    const std::size_t jpg = lastNoCaseEndingBy(map, kPictureExtension, lineEnd);
+    const std::size_t jpg = lastNoCaseEndingBy(map, kMapPictureExtension, lineEnd);
     if (jpg == std::string_view::npos) return {};
     const std::size_t lineBreak = jpg == 0 ? std::string_view::npos : map.rfind(kCrLf, jpg - 1);
     const std::size_t start = lineBreak == std::string_view::npos ? 0 : lineBreak + kCrLf.size();
-    return std::string(map.substr(start, jpg + kPictureExtension.size() - start));
+    return std::string(map.substr(start, jpg + kMapPictureExtension.size() - start));
 }
 
 void addCandidatesOfWord(std::string_view map, const std::string& word, std::vector<std::string>& out) {
@@ -92,13 +92,13 @@ std::string withLeadingLineBreak(std::string mapText) {
 }
 
 std::string withoutMissingPictures(std::string map, const std::function<bool(const std::string&)>& pictureExists) {
-    const std::string hitText = std::string(kPictureExtension) + "=";
+    const std::string hitText = std::string(kMapPictureExtension) + "=";
     std::size_t from = 0;
     for (std::size_t hit = findNoCase(map, hitText, from); hit != std::string::npos; hit = findNoCase(map, hitText, from)) {
         const std::size_t lineBreak = hit == 0 ? std::string::npos : map.rfind(kCrLf, hit - 1);
         const std::size_t lineStart = lineBreak == std::string::npos ? 0 : lineBreak;
         const std::size_t nameStart = lineBreak == std::string::npos ? 0 : lineBreak + kCrLf.size();
-        const std::string name = map.substr(nameStart, hit + kPictureExtension.size() - nameStart);
+        const std::string name = map.substr(nameStart, hit + kMapPictureExtension.size() - nameStart);
         if (pictureExists(name)) {
             from = hit + hitText.size();
             continue;

@@ -1,10 +1,13 @@
-// A window whose frame changes after its placing is done, with no change of its own size: the window
-// manager frames it anew as the program lets it be resized (a fixed window widened past the screen
-// is made as narrow as the screen, and so resizable, and the window manager adds the grip a
-// resizable window has at its foot). Judged by where the X server shows the frame, under openbox.
+// A window framed late, where nothing places it again: its frame changes after its placing is done,
+// with no change of its own size (the window manager frames it anew as the program lets it be
+// resized: a fixed window widened past the screen is made as narrow as the screen, and so resizable,
+// and the window manager adds the grip a resizable window has at its foot), or the program is busy
+// right after showing it while the window manager frames it. Judged by where the X server shows the
+// frame, under openbox.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
@@ -25,6 +28,14 @@ namespace {
 class FixedTool : public zv::Form {
 public:
     FixedTool() : zv::Form("FixedTool") { setFixedSize(300, 200); }
+};
+
+class ResizableTool : public zv::Form {
+public:
+    ResizableTool() : zv::Form("ResizableTool") {
+        setMinimumSize(100, 100);
+        resize(300, 200);
+    }
 };
 
 std::string text(const std::optional<QRect>& r) {
@@ -113,4 +124,46 @@ TEST(LateFrames, AWindowWhoseFrameGrowsAfterItWasPlacedEndsWholeOnTheScreenAndOf
             zv::destroyAllFormsForTests();
         }
     zv::setOpeningAnchor(nullptr);
+}
+
+// Shown at the screen's foot, the window is framed while the program is busy right after the show
+// (as a 3D view starting holds it for seconds), so that nothing places it again before: where it was
+// put must be right for the frame the window manager gives it, title bar and foot. It stands whole
+// on the screen as the first window framed (no other frame to go by), as a fixed window, and as a
+// resizable window after a fixed one (whose foot has no grip).
+TEST(LateFrames, AWindowFramedWhileTheProgramIsBusyAfterItsShowStandsWholeAtTheScreensFoot) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_FAIL() << "needs an X server";
+    const zvtest::WindowManager manager(QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(manager.ready()) << manager.why();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        std::function<QWidget&()> window;
+    };
+    const Case cases[] = {
+        {"a resizable window, the first framed", []() -> QWidget& { return zv::form<ResizableTool>(); }},
+        {"a fixed window", []() -> QWidget& { return zv::form<FixedTool>(); }},
+        {"a resizable window after a fixed one", []() -> QWidget& { return zv::form<ResizableTool>(); }},
+    };
+    for (const Case& c : cases) {
+        QWidget& window = c.window();
+        zv::setPlacing(window, [&window, &screen] {
+            const QSize frame = zv::frameOnScreen(window).size();
+            return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = QPoint(screen.left() + 40, screen.bottom() - frame.height() + 1)};
+        });
+        window.show();
+        // Busy: no event of the program's runs until the window manager has framed the window.
+        std::optional<QRect> frame;
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            frame = zv::xuser::frameOf(window);
+            if (frame && frame->height() > window.height()) break;
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(frame && frame->height() > window.height()) << c.what << ": never framed";
+        EXPECT_TRUE(screen.contains(*frame)) << c.what << ": the frame stands at " << text(frame) << " on the screen " << text(screen);
+        // The program free again, its placing done (what it learnt of this frame counts for the next).
+        ASSERT_TRUE(runEventsUntil([&window] { return !zv::stillPlacing(window); }, 60000)) << c.what;
+        zv::destroyAllFormsForTests();
+    }
 }

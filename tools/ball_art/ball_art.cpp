@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kFrame = 46;
 constexpr double kPi = 3.14159265358979;
-constexpr int kRate = 22050;
+constexpr int kBallSoundRate = 22050;
 
 enum class Look { Normal, Lit, Pressed };
 
@@ -71,13 +71,13 @@ QImage ballStrip(QColor colour) {
 // A plucked string that drops a little in pitch as it dies away.
 zv::sceneart::Sound twang() {
     zv::sceneart::Sound s;
-    s.rate = kRate;
-    const int n = kRate * 35 / 100;
+    s.rate = kBallSoundRate;
+    const int n = kBallSoundRate * 35 / 100;
     double phase = 0;
     for (int i = 0; i < n; ++i) {
-        const double t = double(i) / kRate;
+        const double t = double(i) / kBallSoundRate;
         const double f = 196 * (1 + 0.25 * std::exp(-t * 30));
-        phase += 2 * kPi * f / kRate;
+        phase += 2 * kPi * f / kBallSoundRate;
         const double v = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase);
         const double attack = std::min(1.0, t * 400);
         s.samples.push_back(static_cast<std::int16_t>(9000 * attack * std::exp(-t * 11) * v));
@@ -88,13 +88,13 @@ zv::sceneart::Sound twang() {
 // A rubber bounce: a low tone that slides up and stops.
 zv::sceneart::Sound boing() {
     zv::sceneart::Sound s;
-    s.rate = kRate;
-    const int n = kRate * 30 / 100;
+    s.rate = kBallSoundRate;
+    const int n = kBallSoundRate * 30 / 100;
     double phase = 0;
     for (int i = 0; i < n; ++i) {
-        const double t = double(i) / kRate;
+        const double t = double(i) / kBallSoundRate;
         const double f = 110 + 260 * t + 25 * std::sin(2 * kPi * 18 * t);
-        phase += 2 * kPi * f / kRate;
+        phase += 2 * kPi * f / kBallSoundRate;
         const double attack = std::min(1.0, t * 300);
         s.samples.push_back(static_cast<std::int16_t>(12000 * attack * std::exp(-t * 9) * std::sin(phase)));
     }

@@ -7,7 +7,6 @@ namespace zv::head_art {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kDegree = kPi / 180;
 
 // The jaw turns about a line through this point, across the head behind the mouth.

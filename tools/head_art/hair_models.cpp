@@ -7,8 +7,6 @@ namespace zv::head_art {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // The parting, on the character's left of the middle (as an angle round the head), and the hair's
 // strands: ridges four columns apart (kColumns - 1 = 72 steps, so 18 round the head), which the
 // colour picture's grooves line up with.

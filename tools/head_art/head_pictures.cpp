@@ -12,8 +12,6 @@ namespace zv::head_art {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // A repeatable value in 0..1 for an integer (no random generator: the same pictures every run).
 float hashed(uint32_t n) {
     n = (n ^ 61u) ^ (n >> 16);

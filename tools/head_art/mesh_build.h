@@ -16,6 +16,8 @@ namespace zv::head_art {
 
 using Vec3 = zv::xfile::Vec3;
 
+inline constexpr float kPi = 3.14159265358979f;
+
 inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }

@@ -12,7 +12,7 @@ namespace zv::sceneart {
 
 namespace {
 
-void paintSky(QPainter& p) {
+void paintEveningSky(QPainter& p) {
     QLinearGradient sky(0, 0, 0, kEveningSize.height());
     sky.setColorAt(0, QColor(40, 56, 104));
     sky.setColorAt(0.5, QColor(128, 104, 160));
@@ -102,7 +102,7 @@ QImage paintEvening(const CharacterPose& pose) {
     QImage picture(kEveningSize, QImage::Format_RGB32);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    paintSky(p);
+    paintEveningSky(p);
     paintStars(p);
     paintMoon(p);
     paintHills(p);

@@ -26,7 +26,7 @@ const QColor kLitTo(236, 112, 170);
 
 // The panel leaves the window's corners (and a strip above it) to the mask colour; the quit badge
 // stands out of its top left corner.
-const QRectF kPanel(10, 20, 685, 376);
+const QRectF kSplashPanel(10, 20, 685, 376);
 const QRectF kQuitBadge(1, 10, 37, 33);
 // The start button inside the start picture's box; its glow stays clear of the run counter's
 // rows above it.
@@ -34,12 +34,12 @@ const QRectF kStartButton(24, 308, 202, 66);
 
 QPainterPath panelPath() {
     QPainterPath panel;
-    panel.addRoundedRect(kPanel, 30, 30);
+    panel.addRoundedRect(kSplashPanel, 30, 30);
     return panel;
 }
 
-void paintSky(QPainter& p) {
-    QLinearGradient night(kPanel.topLeft(), kPanel.bottomLeft());
+void paintSplashSky(QPainter& p) {
+    QLinearGradient night(kSplashPanel.topLeft(), kSplashPanel.bottomLeft());
     night.setColorAt(0, kNightTop);
     night.setColorAt(1, kNightBottom);
     p.fillPath(panelPath(), night);
@@ -51,8 +51,8 @@ void paintSky(QPainter& p) {
     };
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 90; ++i) {
-        const double x = kPanel.left() + next() * kPanel.width();
-        const double y = kPanel.top() + next() * kPanel.height();
+        const double x = kSplashPanel.left() + next() * kSplashPanel.width();
+        const double y = kSplashPanel.top() + next() * kSplashPanel.height();
         const double r = 0.7 + next() * 1.4;
         p.setBrush(QColor(255, 248, 230, int(70 + 150 * next())));
         p.drawEllipse(QPointF(x, y), r, r);
@@ -146,7 +146,7 @@ QImage paintSplash(bool startLit) {
     QPainter p(&shape);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paintSky(p);
+    paintSplashSky(p);
     p.save();
     p.setClipPath(panelPath());
     paintHer(p);

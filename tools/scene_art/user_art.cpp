@@ -13,22 +13,22 @@ const QColor kCardEdge(255, 252, 246);
 const QColor kCardShadow(120, 90, 70, 60);
 const QColor kCardInside(204, 232, 222);
 const QColor kCardLamp(226, 243, 236);
-const QColor kSkin(236, 190, 156);
-const QColor kSkinShade(222, 168, 134);
-const QColor kSkinLine(206, 146, 112);
-const QColor kHair(66, 54, 78);
+const QColor kUserSkin(236, 190, 156);
+const QColor kUserSkinShade(222, 168, 134);
+const QColor kUserSkinLine(206, 146, 112);
+const QColor kUserHair(66, 54, 78);
 const QColor kEye(46, 40, 56);
 const QColor kHoodie(98, 128, 178);
 const QColor kHoodieShade(78, 106, 156);
 
-const MouthColours kMouthColours{
+const MouthColours kUserMouthColours{
     QColor(150, 72, 74), QColor(214, 140, 138), QColor(104, 40, 52),
     QColor(255, 250, 243), QColor(222, 126, 136), QColor(214, 156, 126)};
 
 constexpr double kMouthScale = 0.46;
-constexpr double kMouthY = 22;
-constexpr double kEyeX = 15;
-constexpr double kEyeY = 2;
+constexpr double kUserMouthY = 22;
+constexpr double kUserEyeX = 15;
+constexpr double kUserEyeY = 2;
 
 // The figure's head centre sits at a fixed place in the card.
 QPointF headCentre(const QRect& card) { return QPointF(card.center().x() + 0.5, card.top() + 86); }
@@ -46,8 +46,8 @@ void paintCard(QPainter& p, const QRect& card) {
     p.drawEllipse(QPointF(outer.left() + 46, outer.top() + 44), 30, 30);
 }
 
-void paintBody(QPainter& p) {
-    p.fillRect(QRectF(-12, 28, 24, 30), kSkinShade);
+void paintUserBody(QPainter& p) {
+    p.fillRect(QRectF(-12, 28, 24, 30), kUserSkinShade);
     QPainterPath hoodie(QPointF(-80, 110));
     hoodie.lineTo(-76, 78);
     hoodie.cubicTo(-72, 58, -46, 52, -20, 48);
@@ -68,14 +68,14 @@ void paintBody(QPainter& p) {
 
 void paintHead(QPainter& p) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kSkin);
+    p.setBrush(kUserSkin);
     for (double side : {-1.0, 1.0}) p.drawEllipse(QPointF(side * 40, 6), 8, 10);
     p.drawEllipse(QPointF(0, 2), 40, 43);
     p.setBrush(QColor(236, 140, 130, 50));
     for (double side : {-1.0, 1.0}) p.drawEllipse(QPointF(side * 25, 14), 8, 5);
     QPainterPath nose(QPointF(-1, 6));
     nose.quadTo(3, 11, -1, 13);
-    p.strokePath(nose, roundPen(kSkinLine, 1.8));
+    p.strokePath(nose, roundPen(kUserSkinLine, 1.8));
     QPainterPath hair(QPointF(-43, 4));
     hair.cubicTo(-50, -40, -20, -50, 0, -49);
     hair.cubicTo(24, -50, 50, -38, 43, 2);
@@ -89,17 +89,17 @@ void paintHead(QPainter& p) {
     hair.lineTo(-27, -17);
     hair.cubicTo(-34, -14, -40, -6, -43, 4);
     hair.closeSubpath();
-    p.fillPath(hair, kHair);
+    p.fillPath(hair, kUserHair);
     for (double side : {-1.0, 1.0}) {
         QPainterPath brow(QPointF(side * 9, -10));
         brow.quadTo(side * 15, -13, side * 21, -10);
-        p.strokePath(brow, roundPen(kHair, 2.6));
+        p.strokePath(brow, roundPen(kUserHair, 2.6));
     }
 }
 
-void paintEye(QPainter& p, double side, double closure) {
+void paintUserEye(QPainter& p, double side, double closure) {
     p.save();
-    p.translate(side * kEyeX, kEyeY);
+    p.translate(side * kUserEyeX, kUserEyeY);
     const double top = -6.5;
     const double height = 13;
     double lid = top + closure * height;
@@ -133,20 +133,20 @@ void paintUserCard(QPainter& p, const QRect& card, const UserPose& pose) {
     window.addRoundedRect(inside, 11, 11);
     p.setClipPath(window);
     p.translate(headCentre(card));
-    paintBody(p);
+    paintUserBody(p);
     paintHead(p);
-    for (double side : {-1.0, 1.0}) paintEye(p, side, pose.lidClosure);
-    p.translate(0, kMouthY);
+    for (double side : {-1.0, 1.0}) paintUserEye(p, side, pose.lidClosure);
+    p.translate(0, kUserMouthY);
     p.scale(kMouthScale, kMouthScale);
-    paintMouth(p, pose.mouth, kMouthColours);
+    paintMouth(p, pose.mouth, kUserMouthColours);
     p.restore();
 }
 
 // The two boxes meet without overlapping, so neither hides a part of the other's frames.
 QRect callerMouthBox(const QRect& card) {
-    return sceneBox(headCentre(card), 1, QRectF(-24, kMouthY - 8, 48, 28));
+    return sceneBox(headCentre(card), 1, QRectF(-24, kUserMouthY - 8, 48, 28));
 }
 
-QRect callerEyesBox(const QRect& card) { return sceneBox(headCentre(card), 1, QRectF(-24, kEyeY - 11, 48, 23)); }
+QRect callerEyesBox(const QRect& card) { return sceneBox(headCentre(card), 1, QRectF(-24, kUserEyeY - 11, 48, 23)); }
 
 }  // namespace zv::sceneart

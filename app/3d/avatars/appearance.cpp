@@ -26,7 +26,7 @@ using three_d::kAllGroups;
 
 namespace {
 
-constexpr const char* kOwner = "RoomAvatars";
+constexpr const char* kAppearanceOwner = "RoomAvatars";
 constexpr const char* kSkirtPicture = "skirt1.jpg";
 constexpr const char* kTurnedSkirtPicture = "skirttemp.bmp";
 
@@ -211,7 +211,7 @@ bool loadAppearanceFrom(Engine3D& engine, const std::string& path) {
         // file, and nowhere to write it back.
         taken = readAppearance("", before).look;
     } else {
-        guarded(kOwner, "loadAppearanceFile", [&] { taken = lookOfFile(path, before); });
+        guarded(kAppearanceOwner, "loadAppearanceFile", [&] { taken = lookOfFile(path, before); });
     }
     s.appearanceFileRead = true;
     s.appearanceFileRefused = !taken || path.empty();
@@ -240,7 +240,7 @@ void saveAppearanceFile(Engine3D& engine) {
         const std::string text = appearanceText(currentAppearance(engine));
         writeOrAskAgain(path, text, "The avatars' look of this run is not saved.", [&] { return writeFileAtomic(path, text); });
     };
-    appearanceSave.make([&] { guarded(kOwner, "saveAppearanceFile", save); });
+    appearanceSave.make([&] { guarded(kAppearanceOwner, "saveAppearanceFile", save); });
 }
 
 void saveAppearanceAtExit(const std::function<three_d::Engine3D&()>& engine) {
@@ -288,7 +288,7 @@ void setGarmentOpacity(Engine3D& engine, SeeThroughGarment garment, int percent)
 void setSkirtHue(Engine3D& engine, int hue) {
     AvatarState& s = avatarState();
     s.skirtHue = hue;
-    guarded(kOwner, "setSkirtHue", [&] {
+    guarded(kAppearanceOwner, "setSkirtHue", [&] {
         const std::string source = dataPath(std::string("3DMedia\\Data\\") + kSkirtPicture);
         const std::string target = dataPath(std::string("3DMedia\\Data\\") + kTurnedSkirtPicture);
         QImage turned = hueTurnedPictureFile(source, hue);
@@ -337,7 +337,7 @@ void setBoyHairType(int type) { avatarState().boyHair.type = type; }
 
 void colourGarment(Engine3D& engine, ColourPart part, int32_t colourNumber) {
     avatarState().colours.texts[static_cast<int>(part)] = std::to_string(colourNumber);
-    guarded(kOwner, "colourGarment", [&] {
+    guarded(kAppearanceOwner, "colourGarment", [&] {
         if (!applyColourToPart(engine, part, colourNumber))
             ZV_RAISE(kErrPathNotFound, fileNotWrittenMessage(avatarFile(colourPartSpec(part).bitmapFile)));
     });

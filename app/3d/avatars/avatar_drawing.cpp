@@ -6,7 +6,6 @@
 namespace zv::avatars {
 
 using three_d::Engine3D;
-using speech::Garment;
 using speech::SceneModel;
 
 namespace {
@@ -77,17 +76,17 @@ ObjectId companionObject(SceneModel model) {
     return 0;
 }
 
-bool companionWears(Garment garment) {
+bool companionWears(speech::Garment garment) {
     const GarmentSwitches& on = avatarState().wearing;
     switch (garment) {
-        case Garment::Jeans: return on.girlJeans;
-        case Garment::Sneakers: return on.girlSneakers;
-        case Garment::Sweater: return on.girlSweater;
-        case Garment::Skirt: return on.girlSkirt;
-        case Garment::MarriageRing: return on.girlMarriageRing;
-        case Garment::Horns: return on.girlHorns;
-        case Garment::Dress: return on.girlDress;
-        case Garment::Bra: return on.girlBra;
+        case speech::Garment::Jeans: return on.girlJeans;
+        case speech::Garment::Sneakers: return on.girlSneakers;
+        case speech::Garment::Sweater: return on.girlSweater;
+        case speech::Garment::Skirt: return on.girlSkirt;
+        case speech::Garment::MarriageRing: return on.girlMarriageRing;
+        case speech::Garment::Horns: return on.girlHorns;
+        case speech::Garment::Dress: return on.girlDress;
+        case speech::Garment::Bra: return on.girlBra;
     }
     return false;
 }

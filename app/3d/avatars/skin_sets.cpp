@@ -18,7 +18,7 @@ using three_d::kAllGroups;
 
 namespace {
 
-constexpr const char* kOwner = "RoomAvatars";
+constexpr const char* kSkinSetsOwner = "RoomAvatars";
 constexpr std::string_view kFaceKey = "FaceTexture=";
 constexpr std::string_view kBodyKey = "BodyTexture=";
 
@@ -105,7 +105,7 @@ three_d::PreparationList skinSetFilesToPrepare(const std::string& girlSet, const
 }
 
 void changeGirlTextures(Engine3D& engine, const std::string& setName) {
-    guarded(kOwner, "changeGirlTextures", [&] {
+    guarded(kSkinSetsOwner, "changeGirlTextures", [&] {
         AvatarState& s = avatarState();
         bool there = false;
         const std::optional<std::string> text = readSetFile(kGirlSetFolder, setName, ".grl", {kFaceKey, kBodyKey}, there);
@@ -127,7 +127,7 @@ void changeGirlTextures(Engine3D& engine, const std::string& setName) {
 }
 
 void changeBoyTextures(Engine3D& engine, const std::string& setName) {
-    guarded(kOwner, "changeBoyTextures", [&] {
+    guarded(kSkinSetsOwner, "changeBoyTextures", [&] {
         AvatarState& s = avatarState();
         bool there = false;
         const std::optional<std::string> text = readSetFile(kBoySetFolder, setName, ".boy", {kBodyKey}, there);

@@ -14,7 +14,7 @@ using zv::dressing::Component;
 
 namespace {
 
-constexpr const char* kName = "ColorPickerWindow";
+constexpr const char* kColorPickerWindowName = "ColorPickerWindow";
 constexpr int kMarkLength = 120 / 15;  // pixels
 constexpr int kRampWidth = 245 / 15 + 1;
 
@@ -34,7 +34,7 @@ QLineEdit* componentBox(QWidget* parent, const QRect& place) {
 }  // namespace
 
 ColorPickerWindow::ColorPickerWindow()
-    : zv::Form(kName, nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : zv::Form(kColorPickerWindowName, nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Color Picker");
     openCentred();
     using zv::layoutRect;
@@ -90,10 +90,10 @@ ColorPickerWindow::ColorPickerWindow()
         swatch->setPalette(palette);
         const int position = static_cast<int>(i);
         swatch->onPressed = [this, position](const zv::PointerEvent& e) {
-            if (e.buttons == zv::kLeftButton) zv::guarded(kName, "onSwatchPressed", [&] { onSwatchPressed(position); });
+            if (e.buttons == zv::kLeftButton) zv::guarded(kColorPickerWindowName, "onSwatchPressed", [&] { onSwatchPressed(position); });
         };
         swatch->onMoved = [this, position](const zv::PointerEvent& e) {
-            if (e.buttons == zv::kLeftButton) zv::guarded(kName, "onSwatchDragged", [&] { onSwatchDragged(position); });
+            if (e.buttons == zv::kLeftButton) zv::guarded(kColorPickerWindowName, "onSwatchDragged", [&] { onSwatchDragged(position); });
         };
         swatches[i] = swatch;
     }
@@ -122,11 +122,11 @@ ColorPickerWindow::ColorPickerWindow()
         connect(box, &QLineEdit::returnPressed, this, [this, c] { zv::quietly([&] { onComponentEnter(c); }); });
         box->installEventFilter(this);
     }
-    connect(okButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "onOkClicked", [this] { onOkClicked(); }));
+    connect(okButton, &QPushButton::clicked, this, zv::guardedSlot(kColorPickerWindowName, "onOkClicked", [this] { onOkClicked(); }));
     connect(cancelButton, &QPushButton::clicked, this,
-            zv::guardedSlot(kName, "onCancelClicked", [this] { onCancelClicked(); }));
+            zv::guardedSlot(kColorPickerWindowName, "onCancelClicked", [this] { onCancelClicked(); }));
     connect(widthButton, &QPushButton::clicked, this,
-            zv::guardedSlot(kName, "onWidthClicked", [this] { onWidthClicked(); }));
+            zv::guardedSlot(kColorPickerWindowName, "onWidthClicked", [this] { onWidthClicked(); }));
 
     hueShown_ = zv::dressing::hueSaturationPicture();
     spectrumShown_ = zv::dressing::spectrumPicture();

@@ -19,22 +19,22 @@ using zv::dressing::setQuietly;
 
 namespace {
 
-constexpr const char* kName = "CompanionDressingRoomWindow";
-constexpr int kClientWidth = 6240, kClientHeight = 8385;  // layout units
+constexpr const char* kCompanionDressingRoomWindowName = "CompanionDressingRoomWindow";
+constexpr int kCompanionClientWidth = 6240, kCompanionClientHeight = 8385;  // layout units
 
 constexpr const char* kColorCaptions[6] = {"Bra", "Panties", "Finger Nails", "Toe Nails", "Necklace String",
                                            "Necklace Beads"};
-constexpr const char* kGarmentCaptions[5] = {" Jeans", "Sneakers", "Sweater", "Marriage Ring", "Horns"};
+constexpr const char* kCompanionGarmentCaptions[5] = {" Jeans", "Sneakers", "Sweater", "Marriage Ring", "Horns"};
 constexpr const char* kHairStyleCaptions[3] = {"Long Hair", "Bobbed", "Curly Hair"};
 
 }  // namespace
 
 CompanionDressingRoomWindow::CompanionDressingRoomWindow()
-    : zv::Form(kName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+    : zv::Form(kCompanionDressingRoomWindowName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::CompanionDressingRoom>(zv::dressing::dressingActions())) {
     using zv::layoutRect;
     setWindowTitle("Dressing Room Zuva");
-    setFixedSize(kClientWidth / 15, kClientHeight / 15);
+    setFixedSize(kCompanionClientWidth / 15, kCompanionClientHeight / 15);
 
     auto* colors = new QGroupBox("Change Color", this);
     colors->setGeometry(layoutRect(120, 60, 3240, 1560));
@@ -42,7 +42,7 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
         colorButtons[i] = new QPushButton(kColorCaptions[i], colors);
         colorButtons[i]->setGeometry(layoutRect(120 + (i % 2) * 1530, 330 + (i / 2) * 420, 1440, 375));
         const auto part = static_cast<zv::dressing::ColorPart>(i);
-        connect(colorButtons[i], &QPushButton::clicked, this, zv::guardedSlot(kName, "onColorButtonClicked", [part] {
+        connect(colorButtons[i], &QPushButton::clicked, this, zv::guardedSlot(kCompanionDressingRoomWindowName, "onColorButtonClicked", [part] {
                     zv::dressing::openColorPicker(zv::dressing::colorPartKey(part));
                 }));
     }
@@ -52,7 +52,7 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     pantiesSeeThroughSlider = captionedSlider(seeThrough, "Panties", 120, 930, 2400);
 
     for (int i = 0; i < 5; ++i) {
-        garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
+        garmentBoxes[i] = new QCheckBox(kCompanionGarmentCaptions[i], this);
         // "Marriage Ring" is the longest caption: it takes the rest of the row.
         constexpr int kLefts[4] = {120, 1380, 2640, 3900};
         garmentBoxes[i]->setGeometry(i < 4 ? layoutRect(kLefts[i], 1710, i < 3 ? 1260 : 2220, 300) : layoutRect(120, 2040, 1260, 300));
@@ -84,14 +84,14 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
 
     auto onSeeThrough = [this](QSlider* s, SeeThrough m) {
         connect(s, &QSlider::valueChanged, this,
-                zv::guardedSlot(kName, "onSeeThroughMoved", [this, m](int v) { rules().onSeeThroughMoved(m, v); }));
+                zv::guardedSlot(kCompanionDressingRoomWindowName, "onSeeThroughMoved", [this, m](int v) { rules().onSeeThroughMoved(m, v); }));
     };
     onSeeThrough(braSeeThroughSlider, SeeThrough::Bra);
     onSeeThrough(pantiesSeeThroughSlider, SeeThrough::Panties);
     onSeeThrough(skirtSeeThroughSlider, SeeThrough::Skirt);
     auto onShape = [this](QSlider* s, BodyShape shape) {
         connect(s, &QSlider::valueChanged, this,
-                zv::guardedSlot(kName, "onShapeMoved", [this, shape](int v) { rules().onShapeMoved(shape, v); }));
+                zv::guardedSlot(kCompanionDressingRoomWindowName, "onShapeMoved", [this, shape](int v) { rules().onShapeMoved(shape, v); }));
     };
     onShape(bustSlider, BodyShape::Bust);
     onShape(faceSlider, BodyShape::Face);
@@ -99,24 +99,24 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     onShape(elfEarsSlider, BodyShape::ElfEars);
     onShape(wildSlider, BodyShape::Wild);
     connect(skirtHueSlider, &QSlider::valueChanged, this,
-            zv::guardedSlot(kName, "onSkirtHueMoved", [this](int v) { rules().onSkirtHueMoved(v); }));
+            zv::guardedSlot(kCompanionDressingRoomWindowName, "onSkirtHueMoved", [this](int v) { rules().onSkirtHueMoved(v); }));
     skirtHueSlider->installEventFilter(this);
 
     for (int i = 0; i < 5; ++i) {
         const CompanionGarment g = zv::dressing::kCompanionGarmentRow[i];
         connect(garmentBoxes[i], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
+                zv::guardedSlot(kCompanionDressingRoomWindowName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
     }
-    connect(skirtBox, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onGarmentToggled", [this](bool on) {
+    connect(skirtBox, &QCheckBox::toggled, this, zv::guardedSlot(kCompanionDressingRoomWindowName, "onGarmentToggled", [this](bool on) {
                 rules().onGarmentToggled(CompanionGarment::Skirt, on);
             }));
     for (int i = 0; i < 3; ++i)
         connect(hairStyleBoxes[i], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onHairStyleToggled", [this, i](bool on) {
+                zv::guardedSlot(kCompanionDressingRoomWindowName, "onHairStyleToggled", [this, i](bool on) {
                     rules().onHairStyleToggled(i + 1, on);
                     refresh();
                 }));
-    connectChoiceLists(this, kName, skinSetList, hairColorList, rules());
+    connectChoiceLists(this, kCompanionDressingRoomWindowName, skinSetList, hairColorList, rules());
 }
 
 void CompanionDressingRoomWindow::onLoad() {
@@ -133,7 +133,7 @@ void CompanionDressingRoomWindow::showLook() {
 
 bool CompanionDressingRoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == skirtHueSlider && event->type() == QEvent::MouseButtonRelease)
-        zv::guarded(kName, "onSkirtHueReleased", [this] { rules().onSkirtHueReleased(); });
+        zv::guarded(kCompanionDressingRoomWindowName, "onSkirtHueReleased", [this] { rules().onSkirtHueReleased(); });
     return zv::Form::eventFilter(watched, event);
 }
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr const char* kName = "UserDressingRoomWindow";
-constexpr int kClientWidth = 7860, kClientHeight = 7785;  // layout units
+constexpr const char* kUserDressingRoomWindowName = "UserDressingRoomWindow";
+constexpr int kUserClientWidth = 7860, kUserClientHeight = 7785;  // layout units
 
-constexpr const char* kGarmentCaptions[5] = {"Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"};
+constexpr const char* kUserGarmentCaptions[5] = {"Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"};
 // The options from the top: long (style 1), short (2), messy (3).
 constexpr const char* kHairTypeCaptions[3] = {"Long Hair", "Short Hair", "Messy"};
 
@@ -28,11 +28,11 @@ QListWidget* column(QWidget* frame, const char* text, int left, QLabel** caption
 }  // namespace
 
 UserDressingRoomWindow::UserDressingRoomWindow()
-    : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : zv::Form(kUserDressingRoomWindowName, nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::UserDressingRoom>(zv::dressing::dressingActions())) {
     using zv::layoutRect;
     setWindowTitle("Dressing Room User");
-    resize(kClientWidth / 15, kClientHeight / 15);
+    resize(kUserClientWidth / 15, kUserClientHeight / 15);
 
     auto* boy = new QGroupBox("Boy", this);
     boy->setGeometry(layoutRect(120, 120, 7620, 5400));
@@ -44,7 +44,7 @@ UserDressingRoomWindow::UserDressingRoomWindow()
         hairTypeOptions[i] = new QRadioButton(kHairTypeCaptions[i], boy);
         hairTypeOptions[i]->setGeometry(layoutRect(3900, 660 + i * 420, 1740, 330));
         connect(hairTypeOptions[i], &QRadioButton::toggled, this,
-                zv::guardedSlot(kName, "onHairTypeChosen", [this, i](bool on) {
+                zv::guardedSlot(kUserDressingRoomWindowName, "onHairTypeChosen", [this, i](bool on) {
                     if (on) rules().onHairTypeChosen(i + 1);
                 }));
     }
@@ -56,13 +56,13 @@ UserDressingRoomWindow::UserDressingRoomWindow()
     irisList->hide();
 
     for (int i = 0; i < 5; ++i) {
-        garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
+        garmentBoxes[i] = new QCheckBox(kUserGarmentCaptions[i], this);
         garmentBoxes[i]->setGeometry(layoutRect(240 + i * 1500, 5760, 1440, 330));
         const zv::dressing::UserGarment g = zv::dressing::kUserGarmentRow[i];
         connect(garmentBoxes[i], &QCheckBox::toggled, this,
-                zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
+                zv::guardedSlot(kUserDressingRoomWindowName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
     }
-    zv::dressing::connectChoiceLists(this, kName, skinSetList, hairColorList, rules());
+    zv::dressing::connectChoiceLists(this, kUserDressingRoomWindowName, skinSetList, hairColorList, rules());
 }
 
 void UserDressingRoomWindow::onLoad() {

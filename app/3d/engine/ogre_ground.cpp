@@ -13,9 +13,9 @@ namespace zv::three_d {
 
 namespace {
 
-const char* const kGroup = Ogre::RGN_DEFAULT;
+const char* const kGroundGroup = Ogre::RGN_DEFAULT;
 
-Ogre::Vector3 ogreVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+Ogre::Vector3 groundVector(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 // The whole ground in one draw: every tile's vertices in one buffer, and one index list joining
 // each tile's triangles at the step its distance asks for, in tile order. A draw call costs the
@@ -125,8 +125,8 @@ private:
             const float v = static_cast<float>(r) / static_cast<float>(n - 1);
             const Vec3 at{place.corner.x + u * place.width(), place.corner.y + field.grey(c, r) * place.scale.y - drop,
                           place.corner.z + v * place.depth()};
-            const Ogre::Vector3 position = ogreVector(toRendererPosition(at));
-            const Ogre::Vector3 normal = ogreVector(toRendererPosition(groundNormal(field, place, c, r)));
+            const Ogre::Vector3 position = groundVector(toRendererPosition(at));
+            const Ogre::Vector3 normal = groundVector(toRendererPosition(groundNormal(field, place, c, r)));
             float* out = &data[first + static_cast<size_t>(vertex) * kFloats];
             out[0] = position.x, out[1] = position.y, out[2] = position.z;
             out[3] = normal.x, out[4] = normal.y, out[5] = normal.z;
@@ -178,8 +178,8 @@ OgreGround::OgreGround(Ogre::SceneManager& scene, const std::string& name, const
     : parts_(std::make_unique<Parts>()) {
     parts_->scene = &scene;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (Ogre::MaterialPtr old = materials.getByName(name, kGroup)) materials.remove(old);
-    parts_->material = materials.create(name, kGroup);
+    if (Ogre::MaterialPtr old = materials.getByName(name, kGroundGroup)) materials.remove(old);
+    parts_->material = materials.create(name, kGroundGroup);
     Ogre::Pass* pass = parts_->material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(true);
     pass->setAmbient(Ogre::ColourValue::White);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kName = "FullscreenWindow";
+constexpr const char* kFullscreenWindowName = "FullscreenWindow";
 constexpr const char* kInfoName = "FullscreenInfoWindow";
 
 // The engine mouse's button numbers: 0 left, 1 right, 2 middle.
@@ -35,7 +35,7 @@ int mouseButtonIndex(Qt::MouseButton button) {
 
 }  // namespace
 
-FullscreenWindow::FullscreenWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_(std::move(views)) {
+FullscreenWindow::FullscreenWindow(zv::three_d::ViewContext views) : zv::Form(kFullscreenWindowName), views_(std::move(views)) {
     setWindowTitle("Zuva FullScreen");
     // No border, no minimize or maximize box, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -55,11 +55,11 @@ FullscreenWindow::FullscreenWindow(zv::three_d::ViewContext views) : zv::Form(kN
     typedBox->setGeometry(6000, 144, 81, 33);
     typedBox->installEventFilter(this);
     connect(typedBox, &QPlainTextEdit::textChanged, this,
-            zv::guardedSlot(kName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
+            zv::guardedSlot(kFullscreenWindowName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
 
-    frameTimer = new zv::Timer(this, kName, "onFrameTick", 10, false);
-    caretTimer = new zv::Timer(this, kName, "onCaretTick", 300, false);
-    sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
+    frameTimer = new zv::Timer(this, kFullscreenWindowName, "onFrameTick", 10, false);
+    caretTimer = new zv::Timer(this, kFullscreenWindowName, "onCaretTick", 300, false);
+    sendTimer = new zv::Timer(this, kFullscreenWindowName, "onSendTick", 1, false);
     frameTimer->setTickHandler([this] { onFrameTick(); });
     caretTimer->setTickHandler([this] { zv::fullscreen::fullscreenState().typed.onCaretTick(insertionPoint()); });
     sendTimer->setTickHandler([] { zv::fullscreen::sendTick(); });
@@ -138,7 +138,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == view && event->type() == QEvent::MouseButtonRelease) {
-        zv::guarded(kName, "onMouseReleased", [this] { onMouseReleased(); });
+        zv::guarded(kFullscreenWindowName, "onMouseReleased", [this] { onMouseReleased(); });
     }
     if (watched == typedBox && event->type() == QEvent::FocusOut) {
         // Keys let go elsewhere never reach the box: they are let go now. A key pressed since the
@@ -157,7 +157,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
     }
     if (watched == typedBox) {
-        if (zv::returnTakesLine(*event, [this] { zv::guarded(kName, "onReturnPressed", [this] { onReturnPressed(); }); }))
+        if (zv::returnTakesLine(*event, [this] { zv::guarded(kFullscreenWindowName, "onReturnPressed", [this] { onReturnPressed(); }); }))
             return true;
     }
     return zv::Form::eventFilter(watched, event);

@@ -23,7 +23,7 @@ namespace {
 FaceEditorTarget* targetForTests = nullptr;
 PictureChooser chooserForTests = nullptr;
 
-constexpr const char* kName = "FaceEditorWindow";
+constexpr const char* kFaceEditorWindowName = "FaceEditorWindow";
 
 // The words the window's picture shows over each slider, slider 1 first.
 constexpr const char* kSliderLabels[three_d::kFaceSliderCount] = {"ASIAN", "AFRICAN", "ARABIC", "AGE", "HAPPY",
@@ -139,7 +139,7 @@ namespace zv::face {
 using namespace zv::face;
 using zv::three_d::kFaceSliderCount;
 
-FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+FaceEditorWindow::FaceEditorWindow() : zv::Form(kFaceEditorWindowName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("LOADING...");
     setFixedSize(650, 343);
     auto* background = new QLabel(this);
@@ -161,7 +161,7 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
         s->setRailStyle(zv::kRailFromPicture);
         s->placeAt(kSliderPlaces[i].left, kSliderPlaces[i].top, 1755, 270);
         connect(s, &zv::Slider::valueChanged, this,
-                zv::guardedSlot(kName, "onShapeSliderChanged", [this, slider] { onShapeSliderChanged(slider); }));
+                zv::guardedSlot(kFaceEditorWindowName, "onShapeSliderChanged", [this, slider] { onShapeSliderChanged(slider); }));
         shapeSliders[i] = s;
     }
     for (int i = 0; i < 5; ++i) {
@@ -169,14 +169,14 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
         button->setGeometry(zv::layoutRect(kHairColorPlaces[i].left, kHairColorPlaces[i].top, 435, 405));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(zv::toQt(std::string(zv::three_d::kHairColors[i].name)));
-        button->onClicked = zv::guardedSlot(kName, "onHairColorClicked", [this, i] { onHairColorClicked(i); });
+        button->onClicked = zv::guardedSlot(kFaceEditorWindowName, "onHairColorClicked", [this, i] { onHairColorClicked(i); });
         hairColorButtons[i] = button;
     }
     for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(this);
         option->setGeometry(zv::layoutRect(kHairModelPlaces[i].left, kHairModelPlaces[i].top, 195, 195).adjusted(0, 0, 4, 4));
         // A click and a mark from code both run the handler, and only when the option becomes marked.
-        connect(option, &QRadioButton::toggled, this, zv::guardedSlot(kName, "onHairModelChosen", [this, i](bool on) {
+        connect(option, &QRadioButton::toggled, this, zv::guardedSlot(kFaceEditorWindowName, "onHairModelChosen", [this, i](bool on) {
                     if (on) onHairModelChosen(i);
                 }));
         hairModelOptions[i] = option;
@@ -184,11 +184,11 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     textureSetList = new QListWidget(this);
     textureSetList->setGeometry(zv::layoutRect(5055, 660, 1560, 1815));
     connect(textureSetList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onTextureSetClicked", [this] { onTextureSetClicked(); }));
+            zv::guardedSlot(kFaceEditorWindowName, "onTextureSetClicked", [this] { onTextureSetClicked(); }));
     profileList = new QListWidget(this);
     profileList->setGeometry(zv::layoutRect(7230, 825, 1455, 1815));
     connect(profileList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onProfileClicked", [this] { onProfileClicked(); }));
+            zv::guardedSlot(kFaceEditorWindowName, "onProfileClicked", [this] { onProfileClicked(); }));
     profileNameBox = new QLineEdit(this);
     profileNameBox->setGeometry(zv::layoutRect(7965, 2715, 1050, 270));
 
@@ -200,7 +200,7 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
         area->setAccessibleName(caption);
         area->setGeometry(zv::layoutRect(left, top, width, height));
         area->setCursor(Qt::PointingHandCursor);
-        area->onClicked = zv::guardedSlot(kName, handler, [this, f] { (this->*f)(); });
+        area->onClicked = zv::guardedSlot(kFaceEditorWindowName, handler, [this, f] { (this->*f)(); });
         return area;
     };
     saveAsButton = clickArea("Save As", 6825, 2640, 1080, 390, "onSaveAsClicked", &FaceEditorWindow::onSaveAsClicked);

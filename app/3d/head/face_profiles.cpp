@@ -18,7 +18,7 @@ namespace zv::three_d {
 
 namespace {
 
-constexpr std::string_view kExtension = ".3p1";
+constexpr std::string_view kProfileExtension = ".3p1";
 // A profile written by hand may lack its last line end: its last value still counts.
 constexpr KeyLookup kProfileKeys{false, "\r\n", UnendedValue::RunsToEnd};
 
@@ -146,13 +146,13 @@ std::optional<FaceProfile> parseFaceProfile(std::string_view text, std::string& 
 
 std::optional<std::string> faceProfilePath(const FaceFolders& folders, std::string_view name) {
     if (!isSafeFileName(name)) return std::nullopt;
-    std::string path = resolveDataPath(folders.profiles, std::string(name) + std::string(kExtension));
+    std::string path = resolveDataPath(folders.profiles, std::string(name) + std::string(kProfileExtension));
     if (path.empty()) return std::nullopt;
     return path;
 }
 
 std::vector<std::string> faceProfileNames(const FaceFolders& folders) {
-    return listedNamesOnDisk(folders.profiles, kExtension);
+    return listedNamesOnDisk(folders.profiles, kProfileExtension);
 }
 
 bool isFaceProfileName(std::string_view name) {
@@ -172,9 +172,9 @@ std::string faceProfileNameProblem(std::string_view name) {
 
 bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why) {
     // A name too long for a file is told as such, not as a file that could not be written.
-    if (!name.empty() && !fileNameFitsAtomicWrite(std::string(name) + std::string(kExtension))) {
+    if (!name.empty() && !fileNameFitsAtomicWrite(std::string(name) + std::string(kProfileExtension))) {
         why = "The name is too long: a face profile's name can have at most " +
-              std::to_string(longestAtomicFileName(kExtension)) + " letters. Please choose a shorter name.";
+              std::to_string(longestAtomicFileName(kProfileExtension)) + " letters. Please choose a shorter name.";
         return false;
     }
     std::optional<std::string> path = faceProfilePath(face.folders(), name);

@@ -13,7 +13,7 @@ namespace zv::three_d {
 namespace {
 // A hand-written set may lack the last line end: its last value still counts.
 constexpr KeyLookup kSetKeys{false, "\r\n", UnendedValue::RunsToEnd};
-constexpr std::string_view kExtension = ".tst";
+constexpr std::string_view kTextureSetExtension = ".tst";
 }  // namespace
 
 const std::array<std::string_view, kFacePartCount> kTextureSetKeys = {
@@ -29,13 +29,13 @@ TextureSet parseTextureSet(std::string_view text) {
 
 std::optional<std::string> textureSetPath(const FaceFolders& folders, std::string_view name) {
     if (!isSafeFileName(name)) return std::nullopt;
-    std::string path = resolveDataPath(folders.textureSets, std::string(name) + std::string(kExtension));
+    std::string path = resolveDataPath(folders.textureSets, std::string(name) + std::string(kTextureSetExtension));
     if (path.empty()) return std::nullopt;
     return path;
 }
 
 std::vector<std::string> textureSetNames(const FaceFolders& folders) {
-    return listedNamesOnDisk(folders.textureSets, kExtension);
+    return listedNamesOnDisk(folders.textureSets, kTextureSetExtension);
 }
 
 std::optional<TextureSet> readTextureSet(const FaceFolders& folders, std::string_view name, std::string& why) {

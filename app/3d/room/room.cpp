@@ -211,7 +211,7 @@ void Room::frame() {
 namespace {
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 crossProduct(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 Vec3 unit(const Vec3& v) {
     const float length = std::sqrt(dot(v, v));
     return length > 0 ? Vec3{v.x / length, v.y / length, v.z / length} : Vec3{};
@@ -227,8 +227,8 @@ std::optional<Room::ViewArea> Room::avatarArea(bool companion) {
     constexpr float kHalfView = 15 * 3.14159265f / 180;
     const Vec3 eye = camera_.position();
     const Vec3 forward = unit(minus(camera_.target(), eye));
-    const Vec3 right = unit(cross({0, 1, 0}, forward));
-    const Vec3 up = cross(forward, right);
+    const Vec3 right = unit(crossProduct({0, 1, 0}, forward));
+    const Vec3 up = crossProduct(forward, right);
     const float focal = (view.height / 2) / std::tan(kHalfView);
     // Round every bone of the skeleton as it stands now, the flesh and hair about it.
     constexpr float kFlesh = 14;

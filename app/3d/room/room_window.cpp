@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr const char* kName = "RoomWindow";
+constexpr const char* kRoomWindowName = "RoomWindow";
 // The level editor's strip at its own size, which every page's controls fit.
 constexpr QSize kLevelEditorSize(362, 678);
 }  // namespace
 
-RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_(std::move(views)) {
+RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kRoomWindowName), views_(std::move(views)) {
     zv::room::registerRoomView();
     setWindowTitle("Zuva 3D");
     resize(966, 731);
@@ -42,10 +42,10 @@ RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_
     userDressingRoomItem = menu->addAction("Dressing Room User");
     companionDressingRoomItem->setEnabled(false);
     userDressingRoomItem->setEnabled(false);
-    connect(companionDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kName, "onCompanionDressingRoomChosen", [this] {
+    connect(companionDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kRoomWindowName, "onCompanionDressingRoomChosen", [this] {
                 if (openCompanionDressingRoom_) openCompanionDressingRoom_();
             }));
-    connect(userDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kName, "onUserDressingRoomChosen", [this] {
+    connect(userDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kRoomWindowName, "onUserDressingRoomChosen", [this] {
                 if (openUserDressingRoom_) openUserDressingRoom_();
             }));
     layout->setMenuBar(menuBar);
@@ -68,14 +68,14 @@ RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_
     typedBox = new QPlainTextEdit(this);
     typedBox->setGeometry(3333, 317, 179, 33);
     typedBox->installEventFilter(this);
-    connect(typedBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
+    connect(typedBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kRoomWindowName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
 
-    activityTimer = new zv::Timer(this, kName, "onActivityTick", 1000, false);
-    expressionTimer = new zv::Timer(this, kName, "onExpressionTick", 100, false);
-    blinkTimer = new zv::Timer(this, kName, "onBlinkTick", 20, false);
-    sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
-    fadeTimer = new zv::Timer(this, kName, "onFadeTick", 75, false);
-    caretTimer = new zv::Timer(this, kName, "onCaretTick", 500, false);
+    activityTimer = new zv::Timer(this, kRoomWindowName, "onActivityTick", 1000, false);
+    expressionTimer = new zv::Timer(this, kRoomWindowName, "onExpressionTick", 100, false);
+    blinkTimer = new zv::Timer(this, kRoomWindowName, "onBlinkTick", 20, false);
+    sendTimer = new zv::Timer(this, kRoomWindowName, "onSendTick", 1, false);
+    fadeTimer = new zv::Timer(this, kRoomWindowName, "onFadeTick", 75, false);
+    caretTimer = new zv::Timer(this, kRoomWindowName, "onCaretTick", 500, false);
     const auto withRoom = [](auto step) {
         return [step] {
             if (zv::room::Room* room = zv::room::programRoom()) step(*room);
@@ -119,7 +119,7 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
     // editor clicked before would otherwise take what the user types for the room.
     if (watched == view && event->type() == QEvent::MouseButtonPress) typedBox->setFocus(Qt::MouseFocusReason);
     if (watched == view && event->type() == QEvent::MouseButtonRelease)
-        zv::guarded(kName, "onMouseReleasedOverView", [] { zv::room::viewMouseReleased(); });
+        zv::guarded(kRoomWindowName, "onMouseReleasedOverView", [] { zv::room::viewMouseReleased(); });
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;
@@ -131,9 +131,9 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
     // Keys let go elsewhere never reach the box.
     if (watched == typedBox && event->type() == QEvent::FocusOut) typedBoxPresses_.letGo(views_.engine().input());
     if (watched == typedBox) {
-        zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
+        zv::three_d::afterTypedKeyReleased(this, kRoomWindowName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
         if (zv::returnTakesLine(*event, [] {
-                zv::guarded(kName, "onReturnPressed", [] {
+                zv::guarded(kRoomWindowName, "onReturnPressed", [] {
                     if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onReturnPressed();
                 });
             }))

@@ -17,7 +17,6 @@ using three_d::Rgba;
 using three_d::Vec3;
 
 constexpr std::string_view kGrassSection = "//Grass";
-constexpr int kAlphaReference = 128;
 
 LevelWorld* programWorld = nullptr;
 

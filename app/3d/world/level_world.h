@@ -46,6 +46,9 @@ inline constexpr std::string_view kSkyMeshName = "SkyCyl1";
 inline constexpr std::string_view kLandscapeName = "land1";
 inline constexpr std::string_view kGrassMeshName = "GrassMesh1";
 inline constexpr std::string_view kGrassMiniMeshName = "grass1";
+// The alpha test's reference for the grass and for a placed object with alpha testing ticked: a
+// pixel under it is not drawn.
+inline constexpr int kAlphaReference = 128;
 
 // The Levels folder: "<documents>/Zuva4Pro/3DMedia/Data/Levels/", matched without regard to case.
 std::string programLevelsFolder();

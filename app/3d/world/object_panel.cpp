@@ -10,8 +10,6 @@ namespace zv::world {
 
 namespace {
 
-constexpr int kAlphaReference = 128;
-
 bool endsInModelExtension(const std::string& name) {
     return name.size() > 2 && (name.ends_with(".x") || name.ends_with(".X"));
 }

@@ -754,11 +754,12 @@ TEST_F(StartupAndShutdownTest, TheChatPanelDraggedFarKeepsItsBoxInsideTheWindows
                 << away.x() << "," << away.y() << (shape.isEmpty() ? "" : " with a skin") << ": the box at " << box.x() << ","
                 << box.y() << " " << box.width() << "x" << box.height();
         }
-        // Within the shape it follows the pointer as before.
+        // Within the shape it follows the pointer as before (leftwards and up: at 5,300 the panel's
+        // right edge is 2 px from the window's, which it may not pass).
         main.placeChatPanelAt({5, 300});
         main.onChatPanelPressed({zv::kLeftButton, 30, 10});
-        main.onChatPanelDragged({zv::kLeftButton, 35, 5});
-        EXPECT_EQ(main.chatPanel->pos(), QPoint(10, 295));
+        main.onChatPanelDragged({zv::kLeftButton, 27, 5});
+        EXPECT_EQ(main.chatPanel->pos(), QPoint(2, 295));
     }
     main.clearMask();
 }

@@ -684,6 +684,19 @@ void keepWholeAsResized(QWidget& window) {
     if (const QPoint at = placeWindow(*rules); at != frame.topLeft()) moveFrameTo(window, at);
 }
 
+bool moveLeastOff(QWidget& window, const std::vector<QRect>& never) {
+    if (!window.isWindow() || !window.isVisible()) return false;
+    const QRect screen = freeScreenArea(window);
+    if (screen.isEmpty()) return false;
+    const QRect frame = frameOnScreen(window);
+    const QPoint at = placeWindow({.frame = frame.size(), .screen = screen, .wanted = frame.topLeft(), .never = never});
+    if (at == frame.topLeft()) return false;
+    const bool wasPlacing = std::exchange(placingNow(), true);
+    const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
+    moveFrameTo(window, at);
+    return true;
+}
+
 void placeThoseOwed() {
     // In the order they were shown, whatever the order the toolkit lists them in: the one shown first
     // takes its place first, and the next keeps clear of it.

@@ -142,6 +142,10 @@ void placeOnScreen(QWidget& window);
 // late, or framed anew: the grip the window manager adds to a window it may resize) is one too.
 void keepWholeAsResized(QWidget& window);
 
+// Moves the window the least it takes to stand whole on the screen off `never` (of them it covers as
+// little as the screen allows where it has no room off them all); true when it moved.
+bool moveLeastOff(QWidget& window, const std::vector<QRect>& never);
+
 // Places the windows shown before the main window, whose place beside it was not known then; the
 // main window calls it once it shows, placed.
 void placeThoseOwed();

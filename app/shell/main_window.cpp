@@ -355,6 +355,16 @@ QWidget* keyboardAfter(const QWidget& hidden) {
     return nullptr;
 }
 
+// A window beside the main window that stands over its Menu, minimise or close button (the user set
+// it down there) moves the least it takes to stand off their row: in front of the main window it
+// would hide them, behind it, it would be hidden itself. True when it moved.
+bool stepOffTheButtons(MainWindow& main, QWidget& window) {
+    const QRect frame = zv::frameOnScreen(window);
+    const std::vector<QRect> buttons = main.buttonsOnScreen();
+    if (std::none_of(buttons.begin(), buttons.end(), [&frame](const QRect& b) { return frame.intersects(b); })) return false;
+    return zv::moveLeastOff(window, {main.menuRowOnScreen()});
+}
+
 // The window the user chose stands in front; the keyboard goes where she types, whichever of the
 // program's windows holds that box (a window without a box of its own, such as the main window
 // beside the detached chat, would take keys that go nowhere).
@@ -366,14 +376,21 @@ void giveKeyboard(QWidget* chosen) {
     QWidget* typing = box ? box->window() : chosen;
     typing->activateWindow();
     if (box) box->setFocus(Qt::ActiveWindowFocusReason);
-    // The window manager raises the window it gives the keyboard to: where that is the detached chat
-    // standing over the chosen main window's buttons, the main window goes over it again (the window
-    // manager takes the two requests in the order they were sent).
-    if (auto* main = qobject_cast<MainWindow*>(chosen); main && typing != chosen) {
-        const QRect typingFrame = zv::frameOnScreen(*typing);
-        const std::vector<QRect> buttons = main->buttonsOnScreen();
-        if (std::any_of(buttons.begin(), buttons.end(), [&](const QRect& b) { return typingFrame.intersects(b); })) main->raise();
-    }
+    // The window manager raises the window it gives the keyboard to: the detached chat standing over
+    // the chosen main window's buttons steps off them, so that both stay in reach.
+    if (auto* main = qobject_cast<MainWindow*>(chosen); main && typing != chosen) stepOffTheButtons(*main, *typing);
+}
+
+// Clicked into, the main window comes in front of the windows beside it, which is where one the
+// user set down over its buttons would be hidden: each such window steps off the buttons and comes
+// in front again, and the keyboard goes where she types.
+void clearTheButtonsOfCompanions(MainWindow& main) {
+    std::vector<QWidget*> moved;
+    for (QWidget* w : shownCompanions())
+        if (!w->isMinimized() && stepOffTheButtons(main, *w)) moved.push_back(w);
+    if (moved.empty()) return;
+    giveKeyboard(&main);
+    for (QWidget* w : moved) w->raise();
 }
 
 // Every window of the program that shows is back on the screen.
@@ -453,7 +470,8 @@ namespace {
 // two side by side. Each time the main window reaches the screen (its platform window is made anew
 // when a skin takes its frame off), the windows beside it come in front again; so they do when the
 // user clicks into it, which the window manager raises (the keyboard may be in it already, so no
-// change of the active window tells of it), once it has.
+// change of the active window tells of it), once it has; one the user set down over its buttons
+// steps off them first.
 class MainWindowFrontWatcher : public QObject {
 public:
     static constexpr const char* kObjectName = "zv-main-window-front-watcher";
@@ -461,7 +479,12 @@ public:
         setObjectName(kObjectName);
         afterClick_.setSingleShot(true);
         afterClick_.setInterval(100);
-        connect(&afterClick_, &QTimer::timeout, this, [] { zv::guarded(kMainWindowName, "onClickedInto", [] { zv::keepBesideWindowsInFront(); }); });
+        connect(&afterClick_, &QTimer::timeout, this, [this] {
+            zv::guarded(kMainWindowName, "onClickedInto", [this] {
+                clearTheButtonsOfCompanions(*main_);
+                zv::keepBesideWindowsInFront();
+            });
+        });
     }
 
 protected:

@@ -115,7 +115,28 @@ std::vector<ShownThere> mainButtonsShown(const Desktop& desktop, const ShownWind
     return shown;
 }
 
-class WindowsInReach : public testing::TestWithParam<QSize> {
+// The Menu clicked opens the menu, the minimise button minimises the main window (brought back as a
+// taskbar does, it shows again) and the close button closes it, each with one click.
+void expectTheMainWindowsButtonsWork(Desktop& desktop, const std::vector<QRect>& buttons, const std::string& when) {
+    const std::vector<xcb_window_t> before = desktop.view().popUps();
+    desktop.click(buttons[0].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() > before.size(); }, 20000))
+        << "the Menu clicked " << when << " opened no menu";
+    desktop.keys({"key", "Escape"});
+    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() <= before.size(); }, 20000));
+    desktop.click(buttons[1].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000))
+        << "the minimise button clicked " << when << " left the window shown";
+    desktop.keys({"search", "--name", "^Zuva 4$", "windowactivate"});
+    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000));
+    Desktop::waitFor([&] { return shownTitleAt(desktop, buttons[2].center()) == Desktop::kMainTitle; }, 20000);
+    desktop.click(buttons[2].center());
+    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 60000))
+        << "the close button clicked " << when << " left the window shown";
+}
+
+// The program used with the pointer and the keys as a person uses it.
+class UsedAsAPerson : public testing::Test {
 protected:
     // Chooses a main-menu item as a user does with the pointer: the Menu button clicked, then, once
     // the menu shows and stands still, the item clicked where the menu shows it (its items are of
@@ -188,6 +209,8 @@ protected:
         expectShownAfterAWhile(desktop, {{closeButton, w.title, "its close button"}}, when);
     }
 };
+
+class WindowsInReach : public UsedAsAPerson, public testing::WithParamInterface<QSize> {};
 
 }  // namespace
 
@@ -366,25 +389,7 @@ TEST_P(ChatPanelDraggedUp, StopsShortOfTheMainWindowsButtonsWhichStillWork) {
                                                 skinKey(desktop, "ConsoleUserTextY") + 8);
     const QPoint by = GetParam().boxOntoTheMenu ? buttons[0].center() - box : buttons[2].topRight() - panel.topRight();
     desktop.drag(grip, grip + by);
-
-    // The Menu opens its menu.
-    const std::vector<xcb_window_t> before = desktop.view().popUps();
-    desktop.click(buttons[0].center());
-    EXPECT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() > before.size(); }, 20000))
-        << "the Menu clicked after the chat panel was dragged up opened no menu";
-    desktop.keys({"key", "Escape"});
-    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().popUps().size() <= before.size(); }, 20000));
-    // The minimise button minimises it; brought back as a taskbar does, it shows again.
-    desktop.click(buttons[1].center());
-    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000))
-        << "the minimise button clicked after the chat panel was dragged up left the window shown";
-    desktop.keys({"search", "--name", "^Zuva 4$", "windowactivate"});
-    ASSERT_TRUE(Desktop::waitFor([&] { return desktop.view().window(Desktop::kMainTitle).has_value(); }, 20000));
-    // The close button closes it.
-    Desktop::waitFor([&] { return shownTitleAt(desktop, buttons[2].center()) == Desktop::kMainTitle; }, 20000);
-    desktop.click(buttons[2].center());
-    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(Desktop::kMainTitle).has_value(); }, 60000))
-        << "the close button clicked after the chat panel was dragged up left the window shown";
+    expectTheMainWindowsButtonsWork(desktop, buttons, "after the chat panel was dragged up");
 }
 
 // The screens where the chat starts inside the main window.
@@ -473,3 +478,116 @@ TEST(WindowsInReachWide, TheMainWindowDraggedWithItsButtonsUnderThePanelComesInF
     expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *dragged), "the main window brought back with the chat over its buttons");
     EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
 }
+
+// A window beside the main window that the user sets down over the main window's Menu, minimise and
+// close buttons, wholly or in part, and then the main window clicked below it: the window steps off
+// the buttons, staying near where she set it down, and stands in front of the main window, whole on
+// the screen; what she types goes into the chat's box, and the Menu, minimise and close each work
+// with one click.
+struct SetDownOverTheButtons {
+    QSize screen;
+    const char* title;  // the window set down: "Zuva" the detached chat, "Scenes" the scenes panel
+    QPoint grip;        // where its title is held, from its frame's top-left
+    bool wholly;        // over all three buttons inside the main window, else over the right-most only, reaching past the main window
+};
+
+class CompanionOverTheButtons : public UsedAsAPerson, public testing::WithParamInterface<SetDownOverTheButtons> {};
+
+TEST_P(CompanionOverTheButtons, StepsOffThemAndStandsInFrontWhenTheMainWindowIsClicked) {
+    const SetDownOverTheButtons& set = GetParam();
+    Desktop desktop(set.screen);
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    ASSERT_TRUE(shownAndSettled(desktop, Desktop::kMainTitle).has_value()) << zvtest::describe(desktop.view().stacking());
+    ASSERT_NO_FATAL_FAILURE(choose(desktop, "Detach Chat Window"));
+    ASSERT_TRUE(shownAndSettled(desktop, "Zuva").has_value()) << zvtest::describe(desktop.view().stacking());
+    const std::optional<ShownWindow> window = shownAndSettled(desktop, set.title);
+    const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    ASSERT_TRUE(window && main) << zvtest::describe(desktop.view().stacking());
+    const std::vector<QRect> buttons = mainButtons(desktop, *main);
+    QRect band;
+    for (const QRect& b : buttons) band |= b;
+    const QRect rightmost = *std::max_element(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.right() < b.right(); });
+    const QSize size = window->frameRect.size();
+    QPoint to(rightmost.center().x() - 10, std::max(0, band.top() - 30));
+    if (set.wholly) {
+        const QRect inside = main->frameRect;
+        to = QPoint(std::clamp(band.center().x() - size.width() / 2, inside.left(), std::max(inside.left(), inside.right() + 1 - size.width())),
+                    std::max(inside.top(), band.top() - 30));
+    }
+    const QPoint grip = window->frameRect.topLeft() + set.grip;
+    desktop.drag(grip, grip + (to - window->frameRect.topLeft()));
+    // Near there: the window manager may hold a window at another's edge.
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            const std::optional<ShownWindow> now = desktop.view().window(set.title);
+            return now && (now->frameRect.topLeft() - to).manhattanLength() < 40;
+        },
+        20000))
+        << "the drag did not set it down at " << to.x() << "," << to.y() << "\n" << zvtest::describe(desktop.view().stacking());
+    const std::optional<ShownWindow> dropped = settled(desktop, set.title);
+    ASSERT_TRUE(dropped.has_value());
+    const auto covered = [&buttons](const QRect& frame) {
+        return std::count_if(buttons.begin(), buttons.end(), [&frame](const QRect& b) { return frame.intersects(b); });
+    };
+    const auto coversAButton = [&covered](const QRect& frame) { return covered(frame) > 0; };
+    if (set.wholly) {
+        ASSERT_EQ(covered(dropped->frameRect), 3) << zvtest::describe(desktop.view().stacking());
+    } else {
+        ASSERT_TRUE(coversAButton(dropped->frameRect) && !main->frameRect.contains(dropped->frameRect))
+            << zvtest::describe(desktop.view().stacking());
+    }
+
+    // The main window's picture clicked below it, where nothing covers the main window.
+    std::optional<QPoint> intoMain;
+    for (int y = main->clientRect.bottom() - 40; y > band.bottom() && !intoMain; y -= 20)
+        for (const int x : {dropped->frameRect.center().x(), main->clientRect.left() + 40, main->clientRect.center().x()})
+            if (!intoMain && main->clientRect.contains(x, y) && shownTitleAt(desktop, {x, y}) == Desktop::kMainTitle) intoMain = QPoint(x, y);
+    ASSERT_TRUE(intoMain.has_value()) << zvtest::describe(desktop.view().stacking());
+    desktop.click(*intoMain);
+    const std::string when = std::string(set.title) + " set down over the main window's buttons, the main window clicked";
+    Desktop::waitFor([&] { return desktop.view().window(set.title) && !coversAButton(desktop.view().window(set.title)->frameRect); }, 20000);
+    const std::optional<ShownWindow> after = settled(desktop, set.title);
+    const std::optional<ShownWindow> chat = desktop.view().window("Zuva");
+    ASSERT_TRUE(after && chat) << when << "\n" << zvtest::describe(desktop.view().stacking());
+    EXPECT_FALSE(coversAButton(after->frameRect)) << when << ": " << zvtest::describe(*after);
+    EXPECT_TRUE(desktop.screen().contains(after->frameRect)) << when << ": " << zvtest::describe(*after);
+    EXPECT_TRUE(after->frameRect.intersects(dropped->frameRect)) << when << ", it went far from where it was set down: " << zvtest::describe(*after);
+    // In front of the main window, which covers none of it.
+    const std::vector<ShownWindow> stacking = desktop.view().stacking();
+    const auto at = [&stacking](const std::string& title) {
+        return std::find_if(stacking.begin(), stacking.end(), [&title](const ShownWindow& w) { return w.title == title; }) - stacking.begin();
+    };
+    EXPECT_GT(at(set.title), at(Desktop::kMainTitle)) << when << "\n" << zvtest::describe(stacking);
+    EXPECT_GT(at("Zuva"), at(Desktop::kMainTitle)) << when << "\n" << zvtest::describe(stacking);
+    const QRect box = chatInputBox(desktop, *chat);
+    std::vector<ShownThere> inReach = mainButtonsShown(desktop, *main);
+    inReach.push_back({box.center(), "Zuva", "the chat's box"});
+    expectShownAfterAWhile(desktop, inReach, when);
+
+    // What she types shows in the chat's box: more pixels change there than a blinking caret does.
+    const std::vector<uint8_t> empty = desktop.view().pixelsIn(box);
+    desktop.keys({"type", "--delay", "60", "hello there"});
+    const auto changed = [&] {
+        const std::vector<uint8_t> now = desktop.view().pixelsIn(box);
+        int differing = 0;
+        for (std::size_t i = 0; i + 3 < now.size() && i + 3 < empty.size(); i += 4)
+            if (now[i] != empty[i] || now[i + 1] != empty[i + 1] || now[i + 2] != empty[i + 2]) ++differing;
+        return differing > 100;
+    };
+    EXPECT_TRUE(Desktop::waitFor(changed, 20000)) << when << ": the typed line never showed in the chat's box\n"
+                                                  << zvtest::describe(desktop.view().stacking());
+    expectTheMainWindowsButtonsWork(desktop, buttons, "after " + when);
+    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CompanionOverTheButtons,
+    testing::Values(SetDownOverTheButtons{QSize(800, 600), "Zuva", QPoint(40, 18), true}, SetDownOverTheButtons{QSize(800, 600), "Zuva", QPoint(40, 18), false},
+                    SetDownOverTheButtons{QSize(1920, 1080), "Zuva", QPoint(40, 18), true},
+                    SetDownOverTheButtons{QSize(1920, 1080), "Zuva", QPoint(40, 18), false},
+                    SetDownOverTheButtons{QSize(800, 600), "Scenes", QPoint(40, 15), true},
+                    SetDownOverTheButtons{QSize(1920, 1080), "Scenes", QPoint(40, 15), false}),
+    [](const testing::TestParamInfo<SetDownOverTheButtons>& info) {
+        return "Screen" + std::to_string(info.param.screen.width()) + "x" + std::to_string(info.param.screen.height()) +
+               (info.param.title == std::string("Zuva") ? "Chat" : "ScenesPanel") + (info.param.wholly ? "Wholly" : "Partly");
+    });

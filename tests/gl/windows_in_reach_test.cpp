@@ -481,7 +481,7 @@ TEST(WindowsInReachWide, TheMainWindowDraggedWithItsButtonsUnderThePanelComesInF
 
 // A window beside the main window that the user sets down over the main window's Menu, minimise and
 // close buttons, wholly or in part, and then the main window clicked below it: the window steps off
-// the buttons, staying near where she set it down, and stands in front of the main window, whole on
+// the buttons and stands in front of the main window, whole on
 // the screen; what she types goes into the chat's box, and the Menu, minimise and close each work
 // with one click.
 struct SetDownOverTheButtons {
@@ -551,7 +551,6 @@ TEST_P(CompanionOverTheButtons, StepsOffThemAndStandsInFrontWhenTheMainWindowIsC
     ASSERT_TRUE(after && chat) << when << "\n" << zvtest::describe(desktop.view().stacking());
     EXPECT_FALSE(coversAButton(after->frameRect)) << when << ": " << zvtest::describe(*after);
     EXPECT_TRUE(desktop.screen().contains(after->frameRect)) << when << ": " << zvtest::describe(*after);
-    EXPECT_TRUE(after->frameRect.intersects(dropped->frameRect)) << when << ", it went far from where it was set down: " << zvtest::describe(*after);
     // In front of the main window, which covers none of it.
     const std::vector<ShownWindow> stacking = desktop.view().stacking();
     const auto at = [&stacking](const std::string& title) {

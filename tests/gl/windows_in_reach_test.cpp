@@ -514,16 +514,21 @@ TEST_P(CompanionOverTheButtons, StepsOffThemAndStandsInFrontWhenTheMainWindowIsC
         to = QPoint(std::clamp(band.center().x() - size.width() / 2, inside.left(), std::max(inside.left(), inside.right() + 1 - size.width())),
                     std::max(inside.top(), band.top() - 30));
     }
-    const QPoint grip = window->frameRect.topLeft() + set.grip;
-    desktop.drag(grip, grip + (to - window->frameRect.topLeft()));
-    // Near there: the window manager may hold a window at another's edge.
-    ASSERT_TRUE(Desktop::waitFor(
-        [&] {
-            const std::optional<ShownWindow> now = desktop.view().window(set.title);
-            return now && (now->frameRect.topLeft() - to).manhattanLength() < 40;
-        },
-        20000))
-        << "the drag did not set it down at " << to.x() << "," << to.y() << "\n" << zvtest::describe(desktop.view().stacking());
+    // Near there (the window manager may hold a window at another's edge); a busy program may let the
+    // first press pass, so the drag is tried again from where the window stands then.
+    const auto setDown = [&] {
+        const std::optional<ShownWindow> now = desktop.view().window(set.title);
+        return now && (now->frameRect.topLeft() - to).manhattanLength() < 40;
+    };
+    for (int tries = 0; tries < 3 && !setDown(); ++tries) {
+        const std::optional<ShownWindow> now = desktop.view().window(set.title);
+        ASSERT_TRUE(now.has_value()) << zvtest::describe(desktop.view().stacking());
+        const QPoint grip = now->frameRect.topLeft() + set.grip;
+        desktop.drag(grip, grip + (to - now->frameRect.topLeft()));
+        Desktop::waitFor(setDown, 10000);
+    }
+    ASSERT_TRUE(setDown()) << "the drag did not set it down at " << to.x() << "," << to.y() << "\n"
+                           << zvtest::describe(desktop.view().stacking());
     const std::optional<ShownWindow> dropped = settled(desktop, set.title);
     ASSERT_TRUE(dropped.has_value());
     const auto covered = [&buttons](const QRect& frame) {

@@ -33,6 +33,7 @@
 #include "skins/skin_file.h"
 #include "support/raise_recorder.h"
 #include "windows_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     // it would place the panel again, off the Menu row, once moved there.
     QElapsedTimer placing;
     placing.start();
-    while (zv::stillPlacing(w) && placing.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (zv::stillPlacing(w) && placing.elapsed() < 20000) zvtest::nextEvents();
     const QRect menuButton = main.buttonsOnScreen().front();
     w.move(menuButton.topLeft() - QPoint(10, 10));
     activateMain();
@@ -280,7 +281,7 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     QElapsedTimer waited;
     waited.start();
     while ((zv::stillPlacing(chat) || zv::stillPlacing(main) || zv::stillPlacing(w)) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        zvtest::nextEvents();
     chat.move(main.frameGeometry().bottomRight() + QPoint(1, 1));
     ASSERT_FALSE(main.frameGeometry().intersects(w.frameGeometry()));
     activateMain();
@@ -850,7 +851,7 @@ TEST_F(EngineWindows, AddOnDataSwitch) {
     // The data is read and handed over beside the windows.
     QElapsedTimer clock;
     clock.start();
-    while (w.importRunning() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (w.importRunning() && clock.elapsed() < 10000) zvtest::nextEvents();
     EXPECT_EQ(callNames(), (std::vector<std::string>{"LoadWW3", "SetFractalRelType"}));
     EXPECT_EQ(engine.argsOf("LoadWW3"), "\"{a|b}\"");
     EXPECT_EQ(engine.argsOf("SetFractalRelType"), "1");

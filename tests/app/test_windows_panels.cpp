@@ -267,7 +267,7 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     // it would place the panel again, off the Menu row, once moved there.
     QElapsedTimer placing;
     placing.start();
-    while (zv::stillPlacing(w) && placing.elapsed() < 20000) zvtest::nextEvents();
+    while (zv::stillPlacing(w) && placing.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QRect menuButton = main.buttonsOnScreen().front();
     w.move(menuButton.topLeft() - QPoint(10, 10));
     activateMain();
@@ -281,7 +281,7 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     QElapsedTimer waited;
     waited.start();
     while ((zv::stillPlacing(chat) || zv::stillPlacing(main) || zv::stillPlacing(w)) && waited.elapsed() < 20000)
-        zvtest::nextEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     chat.move(main.frameGeometry().bottomRight() + QPoint(1, 1));
     ASSERT_FALSE(main.frameGeometry().intersects(w.frameGeometry()));
     activateMain();

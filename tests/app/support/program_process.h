@@ -27,12 +27,6 @@ inline QProcessEnvironment programEnvironment(const QString& home, ProgramScreen
     env.insert("SDL_AUDIODRIVER", "dummy");
     if (screen == ProgramScreen::Offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
     else env.remove("QT_QPA_PLATFORM");
-    // The software renderer's compiled shaders are kept in the test's own cache, as a user's runs
-    // keep them in the user's, instead of in each run's fresh home: every run under the X server
-    // compiled them all again, a fifth of a walk's processor time.
-    if (screen == ProgramScreen::XServer && !env.contains("MESA_SHADER_CACHE_DIR"))
-        env.insert("MESA_SHADER_CACHE_DIR",
-                   QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/mesa_shader_cache");
     return env;
 }
 

@@ -543,15 +543,15 @@ bool placeByRules(QWidget& window) {
     return true;
 }
 
-// The windows that stand over what of `window` it keeps in reach (keepCommandsInReach) are placed
-// again, off it where the screen has room: `window` was placed where they stood already, or they
-// were shown before it and raised again since.
+// The windows stacked over `window` that stand on what of it it keeps in reach (keepCommandsInReach)
+// are placed again, off it where the screen has room: `window` was placed again under them. Those
+// under it cover nothing of it, and a window being shown stands over all the others once shown.
 void placeOffItsCommands(const QWidget& window) {
     const std::vector<QRect> commands = areasOf(window, kNeverCovered);
     if (commands.empty()) return;
     const std::optional<std::vector<QWidget*>> order = stackedWindows();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || !countsAsOpen(*w) || w == openingAnchor().window.data() || standsOver(window, *w, order)) continue;
+        if (w == &window || !countsAsOpen(*w) || w == openingAnchor().window.data() || !standsOver(*w, window, order)) continue;
         const QRect frame = frameOnScreen(*w);
         if (std::any_of(commands.begin(), commands.end(), [&frame](const QRect& r) { return r.intersects(frame); })) placeByRules(*w);
     }

@@ -415,6 +415,10 @@ TEST_P(WindowsInReach, TheHeadOpenedFromTheMenuKeepsItsTitleBarAndMenuInReachOfT
     EXPECT_TRUE(desktop.screen().contains(chat->frameRect)) << zvtest::describe(*chat);
     expectShownAfterAWhile(desktop, {{chatInputBox(desktop, *chat).center(), "Zuva", "the chat's box"}}, "the head opened from the Menu");
     expectHeadsCommandsInReach(desktop, "the head opened from the Menu");
+    // What the program places as the head opens leaves the main window's buttons in sight too.
+    const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    ASSERT_TRUE(main.has_value());
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *main), "the head opened from the Menu");
 
     struct Opened {
         const char* item;
@@ -430,8 +434,6 @@ TEST_P(WindowsInReach, TheHeadOpenedFromTheMenuKeepsItsTitleBarAndMenuInReachOfT
         expectWholeInFrontAndClosable(desktop, *window, when);
         // Where the screen has room for it off them (on the landscape screen Awareness, taller than
         // the room below the head's Menu, has none).
-        const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
-        ASSERT_TRUE(main.has_value());
         std::vector<QRect> keptFree = headCommands(desktop, *head);
         keptFree.push_back(menuRowOf(desktop, *main));
         if (roomOff(desktop.screen(), window->frameRect.size(), keptFree)) expectHeadsCommandsInReach(desktop, when);

@@ -102,6 +102,12 @@ std::optional<std::vector<QWidget*>> stackedWindows() {
         for (const auto& [top, w] : ours)
             if (top == children[i]) order.push_back(w);
     }
+    // A window the program has shown that the window manager has not mapped yet (a busy one maps it
+    // late) is the one the user opened last: mapped, it will stand over the others. Left out, the
+    // window it will cover would seem in front, and what is raised over that one meanwhile would
+    // end over the new window.
+    for (const auto& [top, w] : ours)
+        if (std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
     return order;
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 
 namespace zv {
 
-// The program's windows that show (mapped, not minimised; pop-ups and tips aside), from the bottom
-// up as the X server stacks them; none where the platform does not tell (no X server).
+// The program's windows that show (not minimised; pop-ups and tips aside), from the bottom up as the
+// X server stacks them, those shown but not mapped yet by the window manager on top (it maps a
+// window over the others); none where the platform does not tell (no X server).
 std::optional<std::vector<QWidget*>> stackedWindows();
 
 // Whether `window` stands in front of every other window of the program that shows, those in

@@ -12,13 +12,13 @@ class QWidget;
 
 namespace zv {
 
-// The program's windows that show (not minimised; pop-ups and tips aside), from the bottom up as the
-// X server stacks them, those shown but not mapped yet by the window manager on top (it maps a
-// window over the others); none where the platform does not tell (no X server).
+// The program's windows that show (mapped, not minimised; pop-ups and tips aside), from the bottom
+// up as the X server stacks them; none where the platform does not tell (no X server).
 std::optional<std::vector<QWidget*>> stackedWindows();
 
 // Whether `window` stands in front of every other window of the program that shows, those in
-// `notCounted` aside; true where the platform does not tell.
+// `notCounted` aside; true where the platform does not tell. A window shown that the window manager
+// has not mapped yet will stand in front once mapped: only it counts there (of several, none).
 bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& notCounted = {});
 
 // Raises `window` unless it would then cover one of `keepUncovered` (screen coordinates): the

@@ -7,9 +7,7 @@
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QWidget>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/window_stacking.h"
 #include "unattended/x_user.h"
@@ -52,7 +50,6 @@ TEST(WindowStacking, AWindowShownBeforeTheWindowManagerMapsItCountsInFrontAndEnd
     opened.show();
     QCoreApplication::processEvents();
     const bool mainInFront = zv::standsInFront(main, {&beside});
-    const std::optional<std::vector<QWidget*>> order = zv::stackedWindows();
     if (mainInFront) beside.raise();
     // Mapped after all that was asked before it: once it shows, the window manager has done the rest.
     last.show();
@@ -60,8 +57,6 @@ TEST(WindowStacking, AWindowShownBeforeTheWindowManagerMapsItCountsInFrontAndEnd
     manager.letGo();
 
     EXPECT_FALSE(mainInFront) << "the main window counts in front of the window just opened";
-    ASSERT_TRUE(order.has_value());
-    EXPECT_TRUE(!order->empty() && order->back() == &opened) << "in front: " << (order->empty() ? "nothing" : named(order->back()));
     ASSERT_TRUE(zvtest::waitUntil([&] { return zv::xuser::frameIdOf(last) != 0 && zv::xuser::windowShownAt(last.geometry().center()) == &last; },
                                60000));
     EXPECT_EQ(named(zv::xuser::windowShownAt(shared)), "opened");

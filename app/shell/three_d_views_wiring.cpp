@@ -105,7 +105,10 @@ public:
     }
     // This version has no full-screen window to place.
     void placeFullScreenWindow() override {}
-    void widenNewsWindow() override { newsWindow().uncoverAvatarPanel(); }
+    // The panel may have been closed again while the head was being built.
+    void widenNewsWindow() override {
+        if (web::newsState().avatarPanelOpen) newsWindow().uncoverAvatarPanel();
+    }
     void showFaceLoaded() override {
         if (auto* w = formIfLoaded<TalkingHeadWindow>()) w->showHeadLoaded();
     }
@@ -424,10 +427,34 @@ ThreeDContext& programThreeD() {
     return *context;
 }
 
+OpeningSteps& programOpeningSteps() {
+    static OpeningSteps* steps = [] {
+        // The exit's script closes the windows an opening step would make again or draw into:
+        // once it runs, what is left of an opening is dropped.
+        static OpeningSteps queue([] {
+            if (qApp)
+                QTimer::singleShot(0, qApp, [] {
+                    if (programState().shuttingDown) programOpeningSteps().clear();
+                    else programOpeningSteps().runNext();
+                });
+        });
+        // Nothing of an opening runs once the program ends: the engine is shut down.
+        if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { queue.clear(); });
+        return &queue;
+    }();
+    return *steps;
+}
+
+void finishOpeningsNow() { programOpeningSteps().runAll(); }
+
 void load3DScene() {
     ThreeDContext& context = programThreeD();
     context.settings = currentSettings();
-    startThreeDView(context, [] { runRenderLoop(); });
+    OpeningStepList steps = threeDViewOpeningSteps(context, [] { runRenderLoop(); });
+    // Each step under its own report, so an Ignore lets the next run.
+    for (OpeningStep& step : steps)
+        step.run = [name = step.name, run = std::move(step.run)] { guarded("ThreeDViews", name.c_str(), run); };
+    programOpeningSteps().add(std::move(steps));
 }
 
 namespace {
@@ -505,6 +532,7 @@ bool renderLoopRunning() { return threeDState().renderLoopOn && renderPump().run
 }  // namespace zv::three_d
 
 void resetThreeDStateForTests() {
+    zv::three_d::programOpeningSteps().clear();
     threeDState() = ThreeDState{};
     zv::three_d::resetFaceAvatarForTests();
 }

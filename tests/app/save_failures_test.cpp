@@ -61,6 +61,7 @@
 #include "world/level_editor_fixture.h"
 #include "platform/trace.h"
 #include "zv/files.h"
+#include "support/openings.h"
 
 namespace {
 
@@ -586,6 +587,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] { prepareHead(); },
          [] {
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
              talkingHeadWindow().close();
          },
          [this] { return lastRunToldUnwritten(); }},
@@ -594,6 +596,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] { zv::saveSettings(); },
          [this] { return lastRunToldUnwritten(); }},
@@ -602,6 +605,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] {
              FaceEditorWindow& w = faceEditorWindow();

@@ -151,7 +151,11 @@ void queueRoomBuild() {
     Room* room = makeRoom();
     if (!room) return;
     three_d::OpeningStepList steps = room->buildSteps();
-    steps.push_back({"build", steppedRoomBuilt});
+    // In the build's last step, which starts the avatars' timers: no step comes between the two.
+    steps.back().run = [last = std::move(steps.back().run)] {
+        last();
+        steppedRoomBuilt();
+    };
     for (three_d::OpeningStep& step : steps)
         step.run = [run = std::move(step.run)] { zv::guarded("Room", "build", run); };
     three_d::programOpeningSteps().addNext(std::move(steps));

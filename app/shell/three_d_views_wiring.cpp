@@ -429,14 +429,23 @@ ThreeDContext& programThreeD() {
 
 OpeningSteps& programOpeningSteps() {
     static OpeningSteps* steps = [] {
+        // A zero-time timer rather than a queued call, so the other timers that are due (a view's
+        // frames, a caret) take their turns between two steps.
+        static QPointer<QTimer> timer;
         // The exit's script closes the windows an opening step would make again or draw into:
         // once it runs, what is left of an opening is dropped.
         static OpeningSteps queue([] {
-            if (qApp)
-                QTimer::singleShot(0, qApp, [] {
+            if (!qApp) return;
+            if (!timer) {
+                timer = new QTimer(qApp);
+                timer->setSingleShot(true);
+                timer->setInterval(0);
+                QObject::connect(timer, &QTimer::timeout, qApp, [] {
                     if (programState().shuttingDown) programOpeningSteps().clear();
                     else programOpeningSteps().runNext();
                 });
+            }
+            timer->start();
         });
         // Nothing of an opening runs once the program ends: the engine is shut down.
         if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { queue.clear(); });

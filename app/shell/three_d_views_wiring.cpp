@@ -459,7 +459,12 @@ void finishOpeningsNow() { programOpeningSteps().runAll(); }
 void load3DScene() {
     ThreeDContext& context = programThreeD();
     context.settings = currentSettings();
-    OpeningStepList steps = threeDViewOpeningSteps(context, [] { runRenderLoop(); });
+    // The view may have been closed while it was built: the loop runs only while a view it draws
+    // shows (the set-up's last step raised the flag whatever was closed before it).
+    OpeningStepList steps = threeDViewOpeningSteps(context, [] {
+        if (anotherLoopViewShown(ViewRole::Full)) runRenderLoop();
+        else threeDState().renderLoopOn = false;
+    });
     // Each step under its own report, so an Ignore lets the next run.
     for (OpeningStep& step : steps)
         step.run = [name = step.name, run = std::move(step.run)] { guarded("ThreeDViews", name.c_str(), run); };

@@ -43,7 +43,6 @@ protected:
         zvtest::room::writeSkeletonModels(dataRoot.string());
         zvtest::writeHeadData(dataRoot.string());
         zv::programState().startupDone = true;
-        stepsBefore = programOpeningSteps().stepsRun();
     }
     void TearDown() override {
         resetRoomForTests();
@@ -56,10 +55,13 @@ protected:
         EXPECT_NE(r, nullptr);
         return *r;
     }
-    // Runs the program's events until `steps` more opening steps have run (or none waits).
+    // Runs `steps` more opening steps (fewer when the queue empties), as the queue's timer would,
+    // with the program's events after each.
     void runSteps(int steps) {
-        const int until = programOpeningSteps().stepsRun() + steps;
-        zvtest::waitUntil([&] { return programOpeningSteps().stepsRun() >= until || programOpeningSteps().idle(); });
+        for (int i = 0; i < steps && !programOpeningSteps().idle(); ++i) {
+            programOpeningSteps().runNext();
+            QApplication::sendPostedEvents();
+        }
     }
     bool openingsDone() {
         return zvtest::waitUntil([] { return programOpeningSteps().idle(); }, 20000);
@@ -76,7 +78,6 @@ protected:
         for (const auto& [id, object] : recording().objects()) companions += object.name == companionSkeletonModel().actorName;
         return companions;
     }
-    int stepsBefore = 0;
 };
 
 }  // namespace
@@ -88,11 +89,12 @@ TEST_F(SteppedOpeningProgram, TheRoomOpensInStepsAndIsDrawnOnlyOnceBuilt) {
     RoomWindow& window = roomWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(programRoom(), nullptr);
-    int stepsWithTheRoomReached = 0, framesBeforeBuilt = 0;
+    int stepsBeforeBuilt = 0, framesBeforeBuilt = 0;
     while (!programOpeningSteps().idle()) {
         runSteps(1);
-        if (programOpeningSteps().idle()) break;
-        stepsWithTheRoomReached += programRoom() != nullptr || roomStarted();
+        if (programRoom() != nullptr) continue;  // built: what is left of the opening
+        ++stepsBeforeBuilt;
+        EXPECT_FALSE(roomStarted());
         // The render loop's pass and speech's frame, as they come between steps.
         zv::three_d::renderPass(zv::three_d::programThreeD());
         drawRoomPicture();
@@ -100,10 +102,9 @@ TEST_F(SteppedOpeningProgram, TheRoomOpensInStepsAndIsDrawnOnlyOnceBuilt) {
         EXPECT_FALSE(window.companionDressingRoomItem->isEnabled());
         EXPECT_FALSE(window.timerOn(RoomControls::Timer::Activity));
     }
-    EXPECT_EQ(stepsWithTheRoomReached, 0);
     EXPECT_EQ(framesBeforeBuilt, 0);
     // The set-up and the room's build are many steps, not one.
-    EXPECT_GE(programOpeningSteps().stepsRun() - stepsBefore, 15);
+    EXPECT_GE(stepsBeforeBuilt, 15);
     ASSERT_NE(programRoom(), nullptr);
     EXPECT_TRUE(roomStarted());
     EXPECT_FALSE(roomState().loading);
@@ -114,19 +115,27 @@ TEST_F(SteppedOpeningProgram, TheRoomOpensInStepsAndIsDrawnOnlyOnceBuilt) {
     EXPECT_GE(roomFramesShown(), 1);
 }
 
-// Closed before its build ended, the room is built to its end with its avatars resting and nothing
-// drawn; opened again, the same room shows, its avatars awake. Opened again before the build
-// ended, the build goes on once.
+// Closed before its build ended (while the engine is set up, or while the room itself is built),
+// the room is built to its end with its avatars resting, nothing drawn and the render loop off;
+// opened again, the same room shows, its avatars awake. Opened again before the build ended, the
+// build goes on once.
 TEST_F(SteppedOpeningProgram, TheRoomClosedOrOpenedAgainWhileItIsBuiltEndsBuiltOnce) {
-    for (const bool closedFirst : {true, false}) {
-        SCOPED_TRACE(closedFirst ? "closed, then opened again" : "opened again while it shows");
+    struct Case {
+        const char* name;
+        int stepsFirst;
+        bool closedFirst;
+    };
+    for (const Case& c : {Case{"closed while the engine is set up", 3, true}, Case{"closed while the room is built", 9, true},
+                          Case{"opened again while it shows", 9, false}}) {
+        SCOPED_TRACE(c.name);
+        const bool closedFirst = c.closedFirst;
         resetRoomForTests();
         resetThreeDStateForTests();
         zv::avatars::resetAvatarStateForTests();
         const int companionsBefore = companionSkeletons();
         mainMenu().runItem("Zuva 3D");
         RoomWindow& window = roomWindow();
-        runSteps(9);
+        runSteps(c.stepsFirst);
         ASSERT_FALSE(programOpeningSteps().idle());
         if (closedFirst) {
             window.close();
@@ -137,6 +146,7 @@ TEST_F(SteppedOpeningProgram, TheRoomClosedOrOpenedAgainWhileItIsBuiltEndsBuiltO
             EXPECT_FALSE(window.timerOn(RoomControls::Timer::Activity));
             EXPECT_FALSE(window.timerOn(RoomControls::Timer::Expression));
             EXPECT_FALSE(threeDState().renderLoopOn);
+            EXPECT_FALSE(zv::three_d::renderLoopRunning());
             EXPECT_EQ(roomFramesShown(), 0);
         }
         Room* const first = programRoom();

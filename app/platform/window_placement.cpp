@@ -183,6 +183,7 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
     if (placing.kind == Kind::BesideTheMain && !now.main.isValid()) return std::nullopt;
     PlacementRules rules{.frame = frame, .screen = now.screen, .never = placing.never, .keepClear = placing.keepClear, .open = placing.open};
     if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
+    rules.never.insert(rules.never.end(), now.othersNeverCovered.begin(), now.othersNeverCovered.end());
     rules.keepClear.insert(rules.keepClear.end(), now.othersKeepClear.begin(), now.othersKeepClear.end());
     if (placing.clearOfTheMain && now.main.isValid()) rules.keepClear.push_back(now.main);
     if (placing.clearOfTheMain) rules.keepClear.insert(rules.keepClear.end(), now.besideTheMain.begin(), now.besideTheMain.end());
@@ -366,17 +367,32 @@ PlacingRules* placingRulesOf(const QWidget& window) {
     return window.findChild<PlacingRules*>(kPlacingRules, Qt::FindDirectChildrenOnly);
 }
 
+// The areas of a window the others keep off: as far as the screen allows (kKeptClear), or never where
+// the screen has room (kNeverCovered).
 constexpr const char* kKeptClear = "zv-kept-clear";
+constexpr const char* kNeverCovered = "zv-never-covered";
 
 class KeptClear : public QObject {
 public:
-    KeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) : QObject(&window), areas(std::move(areas)) {
-        setObjectName(kKeptClear);
+    KeptClear(QWidget& window, const char* kind, std::function<std::vector<QRect>()> areas) : QObject(&window), areas(std::move(areas)) {
+        setObjectName(kind);
     }
     std::function<std::vector<QRect>()> areas;
 };
 
-KeptClear* keptClearOf(const QWidget& window) { return window.findChild<KeptClear*>(kKeptClear, Qt::FindDirectChildrenOnly); }
+KeptClear* keptClearOf(const QWidget& window, const char* kind = kKeptClear) {
+    return window.findChild<KeptClear*>(kind, Qt::FindDirectChildrenOnly);
+}
+
+void setAreas(QWidget& window, const char* kind, std::function<std::vector<QRect>()> areas) {
+    if (KeptClear* kept = keptClearOf(window, kind)) kept->areas = std::move(areas);
+    else new KeptClear(window, kind, std::move(areas));
+}
+
+std::vector<QRect> areasOf(const QWidget& window, const char* kind) {
+    KeptClear* kept = keptClearOf(window, kind);
+    return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
+}
 
 Placing placingOf(const QWidget& window) {
     if (PlacingRules* rules = placingRulesOf(window); rules && rules->placing) return rules->placing();
@@ -387,8 +403,25 @@ bool countsAsOpen(const QWidget& w) {
     return w.isVisible() && w.windowType() != Qt::Popup && w.windowType() != Qt::ToolTip;
 }
 
+// Whether `upper` stands over `lower` as the X server stacks them (`order`, stackedWindows); false
+// where either is not stacked yet (a window being shown is raised as it shows) or none is known.
+bool standsOver(const QWidget& upper, const QWidget& lower, const std::optional<std::vector<QWidget*>>& order) {
+    if (!order) return false;
+    const auto at = [&order](const QWidget& w) { return std::find(order->begin(), order->end(), &w); };
+    const auto u = at(upper), l = at(lower);
+    return u != order->end() && l != order->end() && u > l;
+}
+
+bool keepsCommandsInReach(const QWidget& w) { return keptClearOf(w, kNeverCovered) != nullptr; }
+
 ScreenNow screenNow(const QWidget& window) {
     const OpeningAnchor& anchor = openingAnchor();
+    // Asked of the X server only where some window keeps its commands in reach.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const std::optional<std::vector<QWidget*>> order =
+        std::any_of(tops.begin(), tops.end(), [&window](const QWidget* w) { return w != &window && countsAsOpen(*w) && keepsCommandsInReach(*w); })
+            ? stackedWindows()
+            : std::nullopt;
     const bool mainShows = anchor.window && anchor.window != &window && anchor.window->isVisible();
     ScreenNow now;
     now.screen = freeScreenArea(mainShows ? *anchor.window : window);
@@ -396,13 +429,16 @@ ScreenNow screenNow(const QWidget& window) {
         now.main = anchor.window->frameGeometry();
         if (anchor.neverCovered) now.mainKeepsFree = anchor.neverCovered();
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : tops) {
         // A window that still owes its place does not stand where it will: it keeps clear of this one
         // once placed.
         if (w == &window || !countsAsOpen(*w) || w->property(kPlaceOwed).toBool()) continue;
-        if (KeptClear* kept = keptClearOf(*w); kept && kept->areas) {
-            const std::vector<QRect> areas = kept->areas();
-            now.othersKeepClear.insert(now.othersKeepClear.end(), areas.begin(), areas.end());
+        const std::vector<QRect> keptClear = areasOf(*w, kKeptClear);
+        now.othersKeepClear.insert(now.othersKeepClear.end(), keptClear.begin(), keptClear.end());
+        // A window standing over this one has its commands in reach whatever place this one takes.
+        if (!standsOver(*w, window, order)) {
+            const std::vector<QRect> commands = areasOf(*w, kNeverCovered);
+            now.othersNeverCovered.insert(now.othersNeverCovered.end(), commands.begin(), commands.end());
         }
         if (w == anchor.window) continue;
         now.others.push_back(frameOnScreen(*w));
@@ -418,7 +454,8 @@ ScreenNow screenNow(const QWidget& window) {
             return std::tuple(a.y(), a.x(), a.height(), a.width()) < std::tuple(b.y(), b.x(), b.height(), b.width());
         });
     };
-    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear}) inOrder(*rects);
+    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear, &now.othersNeverCovered})
+        inOrder(*rects);
     return now;
 }
 
@@ -506,7 +543,22 @@ bool placeByRules(QWidget& window) {
     return true;
 }
 
-// The windows standing beside `window` that it now stands over are placed beside it again.
+// The windows stacked over `window` that stand on what of it it keeps in reach (keepCommandsInReach)
+// are placed again, off it where the screen has room: `window` was placed again under them. Those
+// under it cover nothing of it, and a window being shown stands over all the others once shown.
+void placeOffItsCommands(const QWidget& window) {
+    const std::vector<QRect> commands = areasOf(window, kNeverCovered);
+    if (commands.empty()) return;
+    const std::optional<std::vector<QWidget*>> order = stackedWindows();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !countsAsOpen(*w) || w == openingAnchor().window.data() || !standsOver(*w, window, order)) continue;
+        const QRect frame = frameOnScreen(*w);
+        if (std::any_of(commands.begin(), commands.end(), [&frame](const QRect& r) { return r.intersects(frame); })) placeByRules(*w);
+    }
+}
+
+// The windows standing beside `window` that it now stands over are placed beside it again, and
+// those over what it keeps in reach off that.
 void takeAlongThoseBeside(const QWidget& window) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == &window || !countsAsOpen(*w) || !placingRulesOf(*w)) continue;
@@ -515,6 +567,7 @@ void takeAlongThoseBeside(const QWidget& window) {
             frameOnScreen(*w).intersects(frameOnScreen(window)))
             placeByRules(*w);
     }
+    placeOffItsCommands(window);
 }
 
 // Whether the window manager manages the window (frames it, or stands it in a frame of no border
@@ -655,14 +708,18 @@ void setPlacing(QWidget& window, std::function<Placing()> placing) {
     else new PlacingRules(window, std::move(placing));
 }
 
-void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) {
-    if (KeptClear* kept = keptClearOf(window)) kept->areas = std::move(areas);
-    else new KeptClear(window, std::move(areas));
+void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) { setAreas(window, kKeptClear, std::move(areas)); }
+
+std::vector<QRect> keptClearAreas(const QWidget& window) { return areasOf(window, kKeptClear); }
+
+QRect commandsBand(const QWidget& window, const QWidget& lowest) {
+    const QRect frame = frameOnScreen(window);
+    const int foot = lowest.mapToGlobal(QPoint(0, lowest.height() - 1)).y();
+    return QRect(frame.left(), frame.top(), frame.width(), std::max(1, foot - frame.top() + 1));
 }
 
-std::vector<QRect> keptClearAreas(const QWidget& window) {
-    KeptClear* kept = keptClearOf(window);
-    return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
+void keepCommandsInReach(QWidget& window, const QWidget& lowest) {
+    setAreas(window, kNeverCovered, [&window, &lowest] { return std::vector<QRect>{commandsBand(window, lowest)}; });
 }
 
 void keepWholeAsResized(QWidget& window) {
@@ -730,6 +787,7 @@ void placeOnScreen(QWidget& window) {
     // Shown afresh, it is framed afresh: what the window manager said before may no longer hold.
     delete frameToldOf(window);
     if (placeByRules(window)) takeAlongThoseBeside(window);
+    else placeOffItsCommands(window);
     watchWhileFramed(window);
 }
 

@@ -110,6 +110,9 @@ struct ScreenNow {
     // What of the other windows shown no window covers where the screen leaves room: the buttons a
     // window opens the others with (setKeptClear).
     std::vector<QRect> othersKeepClear{};
+    // What of the other windows shown no window covers where the screen has room off it: their title
+    // bars and menus (keepCommandsInReach), counted as the main window's Menu row is.
+    std::vector<QRect> othersNeverCovered{};
 };
 
 // The one set of rules a window is placed by: its own and what every window keeps to. None: the
@@ -124,6 +127,15 @@ bool hasPlacing(const QWidget& window);
 // buttons that open the others), in screen coordinates, asked afresh at each placing.
 void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
 std::vector<QRect> keptClearAreas(const QWidget& window);
+
+// The band at the top of the window through which the user reaches its own commands: its title bar
+// (the window manager's buttons, the one still to be put round it counted) down to the foot of
+// `lowest` (its menu bar, its row of buttons), across the window's frame, in screen coordinates.
+QRect commandsBand(const QWidget& window, const QWidget& lowest);
+// While the window shows, no window the program places covers its commandsBand down to `lowest`
+// where the screen has room off it (as the main window's Menu row), and a window standing there as
+// the program places this one is placed again.
+void keepCommandsInReach(QWidget& window, const QWidget& lowest);
 
 // Places the window now by its rules (a window larger than the screen's free area made as small as
 // that area first, its right and lower parts cut, so it stands whole on the screen) and watches it while the window manager frames it (two seconds

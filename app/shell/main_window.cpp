@@ -195,11 +195,7 @@ void MainWindow::onLoad() {
     zv::quietly([this] { resize(width(), 500); });
 }
 
-QRect MainWindow::menuRowOnScreen() const {
-    const QRect frame = frameGeometry();
-    const int menuFoot = menuPicture->mapToGlobal(QPoint(0, menuPicture->height() - 1)).y();
-    return QRect(frame.left(), frame.top(), frame.width(), std::max(1, menuFoot - frame.top() + 1));
-}
+QRect MainWindow::menuRowOnScreen() const { return zv::commandsBand(*this, *menuPicture); }
 
 QRect MainWindow::buttonsRow() const {
     QRect spanned;

@@ -54,6 +54,9 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kTalkingHeadWindowName) {
     zv::setKeptClear(*this, [this] { return std::vector<QRect>{zv::frameOnScreen(*this)}; });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");
+    // Its title bar's buttons and its Menu stay in reach of the chat it shows and the windows its
+    // menu opens.
+    zv::keepCommandsInReach(*this, *menuBar);
     struct Item {
         const char* caption;
         const char* handler;

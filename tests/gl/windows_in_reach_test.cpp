@@ -29,6 +29,11 @@ const QStringList kMenuItems{"Main Options", "Go Fullscreen", "PRO", "Awareness"
                              "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal", "Detach Chat Window",
                              "Magic Ball", "I Say You Say", "SpellChecker", "Read Text File", "Chat Log", "Scene Manager", "Help"};
 
+// The head's window (once its head is built) and its menu's items, in their order.
+constexpr const char* kHeadTitle = "Zuva 3D Beta";
+const QStringList kHeadMenuItems{"Avatar Room", "Main Options", "Awareness", "PRO", "Virirad Eviv", "Choose Personality",
+                                 "New Personality", "Chat Log", "Help"};
+
 // A key of the installed skin, 0 where it has none.
 int skinKey(const Desktop& desktop, const std::string& name) {
     const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
@@ -87,6 +92,40 @@ std::string shownTitleAt(Desktop& desktop, QPoint at) {
     return shown ? shown->title : "nothing";
 }
 
+// What her reply box shows where the screen shows it, once it holds text.
+std::optional<std::vector<uint8_t>> herReplies(Desktop& desktop) {
+    const QRect box = chatBox(desktop, "ZuvaText");
+    const std::string owner = desktop.view().window("Zuva") ? "Zuva" : Desktop::kMainTitle;
+    if (!box.isValid() || shownTitleAt(desktop, box.center()) != owner || !desktop.view().darkPixelIn(box)) return std::nullopt;
+    return desktop.view().pixelsIn(box);
+}
+
+// News's "3D" and the 3D views do nothing until she has greeted the user, and a busy program shows
+// her greeting's text long before it has done speaking it. The user reads her greeting, says hello
+// and reads her answer, which comes only once the greeting has run, before going to the Menu.
+void greetedAndAnswered(Desktop& desktop) {
+    std::optional<std::vector<uint8_t>> greeting;
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            // Read once it stands still.
+            const std::optional<std::vector<uint8_t>> before = greeting;
+            greeting = herReplies(desktop);
+            return greeting && greeting == before;
+        },
+        60000))
+        << "her greeting never showed\n" << zvtest::describe(desktop.view().stacking());
+    desktop.click(chatBox(desktop, "UserText").center());
+    desktop.keys({"type", "--delay", "60", "hello"});
+    desktop.keys({"key", "Return"});
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            const std::optional<std::vector<uint8_t>> now = herReplies(desktop);
+            return now && now != greeting;
+        },
+        kThreeDStartMs))
+        << "she never answered the user's hello\n" << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
+}
+
 struct ShownThere {
     QPoint at;
     std::string title;  // the window that must show there
@@ -124,10 +163,13 @@ protected:
     void choose(Desktop& desktop, const QString& item) {
         const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
         ASSERT_TRUE(main.has_value());
-        const int index = static_cast<int>(kMenuItems.indexOf(item));
+        chooseFrom(desktop, paintedOnMain(desktop, *main, "MainWindowMenu").center(), kMenuItems, item);
+    }
+    // Chooses an item of the menu that `menuButton` opens (its items `items`, in order) with the pointer.
+    void chooseFrom(Desktop& desktop, QPoint menuButton, const QStringList& items, const QString& item) {
+        const int index = static_cast<int>(items.indexOf(item));
         ASSERT_GE(index, 0) << item.toStdString();
         const std::vector<xcb_window_t> before = desktop.view().popUps();
-        const QPoint menuButton = paintedOnMain(desktop, *main, "MainWindowMenu").center();
         desktop.click(menuButton);
         QRect menu;
         ASSERT_TRUE(Desktop::waitFor(
@@ -140,8 +182,16 @@ protected:
                 return still;
             },
             60000))
-            << "the Menu button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
-        desktop.click({menu.center().x(), menu.top() + menu.height() * (2 * index + 1) / (2 * static_cast<int>(kMenuItems.size()))});
+            << "the menu's button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
+        // A busy program may let a click pass while its menu is still being shown: the item is
+        // clicked again while the menu still shows.
+        const QPoint itemAt(menu.center().x(), menu.top() + menu.height() * (2 * index + 1) / (2 * static_cast<int>(items.size())));
+        const auto menuGone = [&] { return desktop.view().popUps().size() <= before.size(); };
+        for (int tries = 0; tries < 3 && !menuGone(); ++tries) {
+            desktop.click(itemAt);
+            Desktop::waitFor(menuGone, 10000);
+        }
+        ASSERT_TRUE(menuGone()) << item.toStdString() << " clicked three times, the menu still shows\n" << zvtest::describe(desktop.view().stacking());
         // Back off the place where the window just chosen may open: a window opened under the
         // pointer let the first click into it pass on a busy desktop (News's "3D" at 768x1024).
         desktop.pointAt(menuButton);
@@ -198,35 +248,7 @@ protected:
 TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheChatStayInReach) {
     Desktop desktop(GetParam());
     ASSERT_TRUE(desktop.ready()) << desktop.why();
-    // News's "3D" does nothing until she has greeted the user, and a busy program shows her
-    // greeting's text long before it has done speaking it. The user reads her greeting, says hello
-    // and reads her answer, which comes only once the greeting has run, before going to the Menu.
-    const auto herReplies = [&]() -> std::optional<std::vector<uint8_t>> {
-        const QRect box = chatBox(desktop, "ZuvaText");
-        const std::string owner = desktop.view().window("Zuva") ? "Zuva" : Desktop::kMainTitle;
-        if (!box.isValid() || shownTitleAt(desktop, box.center()) != owner || !desktop.view().darkPixelIn(box)) return std::nullopt;
-        return desktop.view().pixelsIn(box);
-    };
-    std::optional<std::vector<uint8_t>> greeting;
-    ASSERT_TRUE(Desktop::waitFor(
-        [&] {
-            // Read once it stands still.
-            const std::optional<std::vector<uint8_t>> before = greeting;
-            greeting = herReplies();
-            return greeting && greeting == before;
-        },
-        60000))
-        << "her greeting never showed\n" << zvtest::describe(desktop.view().stacking());
-    desktop.click(chatBox(desktop, "UserText").center());
-    desktop.keys({"type", "--delay", "60", "hello"});
-    desktop.keys({"key", "Return"});
-    ASSERT_TRUE(Desktop::waitFor(
-        [&] {
-            const std::optional<std::vector<uint8_t>> now = herReplies();
-            return now && now != greeting;
-        },
-        kThreeDStartMs))
-        << "she never answered the user's hello\n" << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
+    ASSERT_NO_FATAL_FAILURE(greetedAndAnswered(desktop));
     ASSERT_NO_FATAL_FAILURE(choose(desktop, "News"));
     const std::optional<ShownWindow> news = shownAndSettled(desktop, "ZuvaNews");
     ASSERT_TRUE(news.has_value()) << zvtest::describe(desktop.view().stacking());
@@ -322,6 +344,114 @@ TEST_P(WindowsInReach, TheWindowOpenedOrClickedLastStandsInFrontAndTheMainWindow
         if (!moved->frameRect.contains(spot)) intoMain = spot;
     desktop.click(intoMain);
     expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *main), "the main window clicked into beside the panel over its Menu");
+    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
+}
+
+namespace {
+
+// The head's title bar (its minimise, maximise and close buttons) and its Menu, on the screen.
+std::vector<QRect> headCommands(const Desktop& desktop, const ShownWindow& head) {
+    const QRect titleBar(head.frameRect.topLeft(), QSize(head.frameRect.width(), head.clientRect.top() - head.frameRect.top()));
+    const QRect menu(head.clientRect.topLeft(), QSize(40, 18));
+    return {titleBar.intersected(desktop.screen()), menu};
+}
+
+// The main window's row of buttons, its title over it.
+QRect menuRowOf(const Desktop& desktop, const ShownWindow& main) {
+    const QRect menu = paintedOnMain(desktop, main, "MainWindowMenu");
+    return {main.frameRect.topLeft(), QSize(main.frameRect.width(), menu.bottom() - main.frameRect.top() + 1)};
+}
+
+// Whether a window of `size` can stand whole on the screen off every one of `kept` (tried every 4
+// pixels).
+bool roomOff(const QRect& screen, QSize size, const std::vector<QRect>& kept) {
+    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); y += 4)
+        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); x += 4)
+            if (std::none_of(kept.begin(), kept.end(), [&](const QRect& r) { return r.intersects(QRect(QPoint(x, y), size)); })) return true;
+    return false;
+}
+
+// No window of the program stacked over the head covers its title bar or its Menu, and the X server
+// shows the head at every point of them (the buttons at the title bar's right end among them).
+void expectHeadsCommandsInReach(Desktop& desktop, const std::string& when) {
+    const std::optional<ShownWindow> head = desktop.view().window(kHeadTitle);
+    ASSERT_TRUE(head.has_value()) << when << "\n" << zvtest::describe(desktop.view().stacking());
+    ASSERT_GT(head->clientRect.top(), head->frameRect.top()) << when << ": the head is not framed: " << zvtest::describe(*head);
+    const std::vector<QRect> commands = headCommands(desktop, *head);
+    const std::vector<ShownWindow> stacking = desktop.view().stacking();
+    bool above = false;
+    for (const ShownWindow& w : stacking) {
+        for (const QRect& command : commands) {
+            EXPECT_FALSE(above && w.frameRect.intersects(command))
+                << when << ": " << zvtest::describe(w) << " covers the head's title bar or Menu\n" << zvtest::describe(stacking);
+        }
+        above = above || w.client == head->client;
+    }
+    std::vector<ShownThere> inSight;
+    const QRect& titleBar = commands[0];
+    for (int x = titleBar.right() - 4; x > titleBar.left(); x -= 12) inSight.push_back({{x, titleBar.center().y()}, kHeadTitle, "its title bar"});
+    inSight.push_back({commands[1].center(), kHeadTitle, "its Menu"});
+    expectShownAfterAWhile(desktop, inSight, when);
+}
+
+}  // namespace
+
+// "Heads 3D" chosen from the Menu with the pointer shows the head and the chat with it: the chat,
+// whole on the screen with its box in sight, stands off the head's title bar and Menu, and the
+// head's Menu opens its menu. The windows that menu opens keep off them too, each in front of the
+// others as it opens. The head closed, the chat goes back into the main window where the screen is
+// not tall enough for it to stand apart.
+TEST_P(WindowsInReach, TheHeadOpenedFromTheMenuKeepsItsTitleBarAndMenuInReachOfTheChatAndWhatItsMenuOpens) {
+    Desktop desktop(GetParam());
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    ASSERT_TRUE(settled(desktop, Desktop::kMainTitle).has_value()) << zvtest::describe(desktop.view().stacking());
+    ASSERT_NO_FATAL_FAILURE(greetedAndAnswered(desktop));
+    ASSERT_NO_FATAL_FAILURE(choose(desktop, "Heads 3D"));
+    ASSERT_TRUE(shownAndSettled(desktop, kHeadTitle, kThreeDStartMs).has_value())
+        << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
+    const std::optional<ShownWindow> chat = shownAndSettled(desktop, "Zuva");
+    ASSERT_TRUE(chat.has_value()) << "the chat did not show with the head\n" << zvtest::describe(desktop.view().stacking());
+    ASSERT_TRUE(settled(desktop, kHeadTitle).has_value());
+    EXPECT_TRUE(desktop.screen().contains(chat->frameRect)) << zvtest::describe(*chat);
+    expectShownAfterAWhile(desktop, {{chatInputBox(desktop, *chat).center(), "Zuva", "the chat's box"}}, "the head opened from the Menu");
+    expectHeadsCommandsInReach(desktop, "the head opened from the Menu");
+    // What the program places as the head opens leaves the main window's buttons in sight too.
+    const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    ASSERT_TRUE(main.has_value());
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *main), "the head opened from the Menu");
+
+    struct Opened {
+        const char* item;
+        const char* title;
+    };
+    for (const Opened& opened : {Opened{"Main Options", "Options"}, Opened{"Awareness", "Awareness"}, Opened{"Chat Log", "Chat Log"}}) {
+        const std::string when = std::string("the head's Menu's ") + opened.item;
+        const std::optional<ShownWindow> head = desktop.view().window(kHeadTitle);
+        ASSERT_TRUE(head.has_value()) << when << "\n" << zvtest::describe(desktop.view().stacking());
+        ASSERT_NO_FATAL_FAILURE(chooseFrom(desktop, headCommands(desktop, *head)[1].center(), kHeadMenuItems, opened.item));
+        const std::optional<ShownWindow> window = shownAndSettled(desktop, opened.title);
+        ASSERT_TRUE(window.has_value()) << when << "\n" << zvtest::describe(desktop.view().stacking());
+        expectWholeInFrontAndClosable(desktop, *window, when);
+        // Where the screen has room for it off them (on the landscape screen Awareness, taller than
+        // the room below the head's Menu, has none).
+        std::vector<QRect> keptFree = headCommands(desktop, *head);
+        keptFree.push_back(menuRowOf(desktop, *main));
+        if (roomOff(desktop.screen(), window->frameRect.size(), keptFree)) expectHeadsCommandsInReach(desktop, when);
+        desktop.keys({"key", "alt+F4"});
+        ASSERT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(opened.title).has_value(); }, 10000)) << when;
+    }
+
+    // Closed by its title bar's close button (at its right end).
+    const std::optional<ShownWindow> head = desktop.view().window(kHeadTitle);
+    ASSERT_TRUE(head.has_value());
+    const QRect titleBar = headCommands(desktop, *head)[0];
+    desktop.click({titleBar.right() - 8, titleBar.center().y()});
+    EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(kHeadTitle).has_value(); }, 20000))
+        << "the head's close button left it shown\n" << zvtest::describe(desktop.view().stacking());
+    if (desktop.screen().height() <= 1000) {
+        EXPECT_TRUE(Desktop::waitFor([&] { return !desktop.view().window("Zuva").has_value(); }, 20000))
+            << "the chat did not go back into the main window\n" << zvtest::describe(desktop.view().stacking());
+    }
     EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
 }
 

@@ -467,3 +467,38 @@ TEST(WindowPlacement, TheChatDetachedBesideASmallMainWindowLeavesTheScenesPanelI
         EXPECT_FALSE(placed.intersects(menuRowOf(main))) << what;
     }
 }
+
+// A window that keeps its title bar and menu in reach (the head, with the chat it shows and the
+// windows its menu opens) has them never covered by a window placed while it shows, where the screen
+// has room off them: not only covered as little as its whole frame allows. As they stand at 800x600.
+TEST(WindowPlacement, NoWindowPlacedCoversTheTitleBarAndMenuOfAWindowThatKeepsThemInReach) {
+    using Kind = zv::Placing::Kind;
+    const QRect screen(0, 0, 800, 600), main(100, 36, 700, 528), panel(0, 0, 198, 600), editor(148, 88, 654, 368);
+    const QRect head(0, 255, 469, 345), headCommands(0, 255, 469, 38);
+    struct Case {
+        const char* what;
+        zv::Placing placing;
+        QSize frame;
+    };
+    const QSize chat(525, 289);
+    const Case cases[] = {
+        {"the chat under the main window",
+         {.kind = Kind::Wanted, .wanted = QPoint(main.center().x() - chat.width() / 2, main.bottom() + 8), .clearOfTheMain = true}, chat},
+        {"a tool window beside the main window", {}, QSize(320, 240)},
+        {"the chat log centred", {.kind = Kind::Centred}, QSize(414, 261)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRect> never{menuRowOf(main), headCommands};
+        ASSERT_TRUE(zv::screenHasRoomFor(c.frame, screen, never)) << c.what;
+        const zv::ScreenNow now{.screen = screen,
+                                .main = main,
+                                .mainKeepsFree = {menuRowOf(main)},
+                                .others = {panel, editor, head},
+                                .besideTheMain = {panel},
+                                .othersKeepClear = {head},
+                                .othersNeverCovered = {headCommands}};
+        const QRect placed(zv::placeWindow(*zv::rulesFor(c.placing, c.frame, now)), c.frame);
+        EXPECT_TRUE(screen.contains(placed)) << c.what << ": " << text(placed);
+        for (const QRect& kept : never) EXPECT_FALSE(placed.intersects(kept)) << c.what << ": " << text(placed) << " over " << text(kept);
+    }
+}

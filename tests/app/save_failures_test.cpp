@@ -62,6 +62,7 @@
 #include "platform/trace.h"
 #include "zv/files.h"
 #include "support/openings.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -203,10 +204,10 @@ protected:
     }
     // The analyser's work runs on a thread of its own and is collected by the window's timer.
     static void waitForAnalyser() {
-        while (personalityAnalyzerWindow().busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (personalityAnalyzerWindow().busy()) zvtest::nextEvents();
     }
     static void waitForWordWeights() {
-        while (zv::wordWeightBuild().running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (zv::wordWeightBuild().running()) zvtest::nextEvents();
     }
     // How the profile and playlist windows tell of a record file they could not write: by the
     // file's real place in the data folder.

@@ -2,14 +2,9 @@
 
 #include <flite/flite.h>
 
-#include <mutex>
+#include <dlfcn.h>
 
-extern "C" {
-cst_voice* register_cmu_us_slt(const char* voxdir);
-cst_voice* register_cmu_us_rms(const char* voxdir);
-cst_voice* register_cmu_us_awb(const char* voxdir);
-cst_voice* register_cmu_us_kal16(const char* voxdir);
-}
+#include <mutex>
 
 namespace zv {
 
@@ -17,9 +12,21 @@ namespace {
 
 struct FliteVoice {
     SpeechVoice listed;
-    cst_voice* (*registerVoice)(const char*);
+    const char* library;       // the voice's own library (see app/CMakeLists.txt)
+    const char* registration;  // its function that builds the voice
     cst_voice* voice = nullptr;
 };
+
+// The voice built by its library, opened here rather than at the program's start: a run that
+// never speaks nor lists the voices never loads them. Never closed, as the voices are never
+// destroyed. nullptr, and the voice left out, when the library cannot be opened.
+cst_voice* registerFromLibrary(const char* library, const char* registration) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    using Registration = cst_voice* (*)(const char* voxdir);
+    const auto registerVoice = reinterpret_cast<Registration>(dlsym(handle, registration));
+    return registerVoice != nullptr ? registerVoice(nullptr) : nullptr;
+}
 
 // Registered once, before any thread synthesises: the voices are read-only from then on. Never
 // destroyed, since a synthesis thread may still read them while the program exits.
@@ -30,13 +37,16 @@ std::vector<FliteVoice>& registeredVoices() {
         std::vector<FliteVoice>& voices = *registered;
         flite_init();
         voices = {
-            {{"English (America), slt", "flite/cmu_us_slt", "en-us", 2, Synthesiser::Flite}, register_cmu_us_slt},
-            {{"English (America), rms", "flite/cmu_us_rms", "en-us", 1, Synthesiser::Flite}, register_cmu_us_rms},
+            {{"English (America), slt", "flite/cmu_us_slt", "en-us", 2, Synthesiser::Flite}, ZV_LIB_FLITE_CMU_US_SLT,
+             "register_cmu_us_slt"},
+            {{"English (America), rms", "flite/cmu_us_rms", "en-us", 1, Synthesiser::Flite}, ZV_LIB_FLITE_CMU_US_RMS,
+             "register_cmu_us_rms"},
             {{"English (Scotland), awb", "flite/cmu_us_awb", "en-gb-scotland", 1, Synthesiser::Flite},
-             register_cmu_us_awb},
-            {{"English (America), kal", "flite/cmu_us_kal16", "en-us", 1, Synthesiser::Flite}, register_cmu_us_kal16},
+             ZV_LIB_FLITE_CMU_US_AWB, "register_cmu_us_awb"},
+            {{"English (America), kal", "flite/cmu_us_kal16", "en-us", 1, Synthesiser::Flite}, ZV_LIB_FLITE_CMU_US_KAL16,
+             "register_cmu_us_kal16"},
         };
-        for (FliteVoice& v : voices) v.voice = v.registerVoice(nullptr);
+        for (FliteVoice& v : voices) v.voice = registerFromLibrary(v.library, v.registration);
     });
     return *registered;
 }

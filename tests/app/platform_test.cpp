@@ -32,20 +32,14 @@
 #include "zv/files.h"
 #include "support/raise_recorder.h"
 #include "support/recorders.h"
+#include "support/wait_until.h"
 
 using zvtest::presenter;
 using zvtest::programEnds;
 
 namespace {
 
-void runEventsFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
+using zvtest::runEventsFor;
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -79,7 +73,7 @@ protected:
         QElapsedTimer waited;
         waited.start();
         while (notYet() && zv::stillPlacing(window) && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            zvtest::nextEvents();
     }
 };
 
@@ -413,7 +407,7 @@ TEST(DataFolderClaimTest, ALaterStartOnTheSameFolderAsksTheFirstToComeForward) {
     EXPECT_FALSE(second.held());
     QElapsedTimer waited;
     waited.start();
-    while (forwarded == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (forwarded == 0 && waited.elapsed() < 2000) zvtest::nextEvents();
     EXPECT_EQ(forwarded, 1);
     // Another folder is claimed on its own; once the first program has ended, its folder is free.
     zv::DataFolderClaim other(folderB, [] {});
@@ -438,7 +432,7 @@ TEST(DataFolderClaimTest, ThePathThroughALinkMeetsTheSameClaim) {
     EXPECT_FALSE(throughLink.held());
     QElapsedTimer waited;
     waited.start();
-    while (forwarded == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (forwarded == 0 && waited.elapsed() < 2000) zvtest::nextEvents();
     EXPECT_EQ(forwarded, 1);
     for (const auto& entry : std::filesystem::directory_iterator(real / "Zuva4Std"))
         EXPECT_EQ(entry.path().filename().string().front(), '.') << entry.path();
@@ -527,7 +521,7 @@ TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCover
     QElapsedTimer waited;
     waited.start();
     while (head.pos() == headBefore && zv::stillPlacing(editor) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        zvtest::nextEvents();
     EXPECT_NE(head.pos(), headBefore);
     EXPECT_FALSE(head.frameGeometry().intersects(editor.frameGeometry()))
         << head.x() << "," << head.y() << " beside " << editor.x() << "," << editor.y() << " " << editor.width();
@@ -549,7 +543,7 @@ TEST_F(PlatformTest, AWindowThatLandsPartlyOffTheScreenAsItIsFramedIsPlacedAgain
     QElapsedTimer waited;
     waited.start();
     while (!screen.contains(tool.frameGeometry()) && zv::stillPlacing(tool) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        zvtest::nextEvents();
     EXPECT_TRUE(screen.contains(tool.frameGeometry())) << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
     zv::setOpeningAnchor(nullptr);
 }
@@ -804,7 +798,7 @@ TEST_F(PlatformTest, AWindowLargerThanTheScreenOrGrownPastItsEdgeStandsWholeOnIt
     news.show();
     QElapsedTimer waited;
     waited.start();
-    while (zv::stillPlacing(news) && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (zv::stillPlacing(news) && waited.elapsed() < 20000) zvtest::nextEvents();
     news.move(screen.right() - news.frameGeometry().width() + 1, screen.top() + 150);
     ASSERT_TRUE(screen.contains(news.frameGeometry()));
     news.setFixedSize(450, 300);

@@ -61,6 +61,8 @@
 #include "world/level_editor_fixture.h"
 #include "platform/trace.h"
 #include "zv/files.h"
+#include "support/openings.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -202,10 +204,10 @@ protected:
     }
     // The analyser's work runs on a thread of its own and is collected by the window's timer.
     static void waitForAnalyser() {
-        while (personalityAnalyzerWindow().busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (personalityAnalyzerWindow().busy()) zvtest::nextEvents();
     }
     static void waitForWordWeights() {
-        while (zv::wordWeightBuild().running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (zv::wordWeightBuild().running()) zvtest::nextEvents();
     }
     // How the profile and playlist windows tell of a record file they could not write: by the
     // file's real place in the data folder.
@@ -586,6 +588,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] { prepareHead(); },
          [] {
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
              talkingHeadWindow().close();
          },
          [this] { return lastRunToldUnwritten(); }},
@@ -594,6 +597,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] { zv::saveSettings(); },
          [this] { return lastRunToldUnwritten(); }},
@@ -602,6 +606,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] {
              FaceEditorWindow& w = faceEditorWindow();

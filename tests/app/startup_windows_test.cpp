@@ -675,7 +675,7 @@ TEST_F(StartupAndShutdownTest, ASecondEndSignalDuringTheExitSavesIsPassedOver) {
     ::raise(SIGTERM);
     QElapsedTimer waited;
     waited.start();
-    while (programEnds() == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (programEnds() == 0 && waited.elapsed() < 30000) zvtest::nextEvents();
     for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The signals go back to ending this test program.
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
@@ -1395,7 +1395,7 @@ TEST_F(StartupAndShutdownTest, AMessageBeforeTheMainWindowShowsStillPutsTheChatB
     // A while later, as on a busy machine: no other placing moves it from there.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (waited.elapsed() < 300) zvtest::nextEvents();
     const QRect under = main.frameGeometry();
     const QRect placed = chat.frameGeometry();
     EXPECT_NE(under.topLeft(), QPoint(0, 0));  // the main window moved as it showed

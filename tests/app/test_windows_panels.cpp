@@ -34,6 +34,7 @@
 #include "support/raise_recorder.h"
 #include "support/wait_until.h"
 #include "windows_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -856,7 +857,7 @@ TEST_F(EngineWindows, AddOnDataSwitch) {
     // The data is read and handed over beside the windows.
     QElapsedTimer clock;
     clock.start();
-    while (w.importRunning() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (w.importRunning() && clock.elapsed() < 10000) zvtest::nextEvents();
     EXPECT_EQ(callNames(), (std::vector<std::string>{"LoadWW3", "SetFractalRelType"}));
     EXPECT_EQ(engine.argsOf("LoadWW3"), "\"{a|b}\"");
     EXPECT_EQ(engine.argsOf("SetFractalRelType"), "1");

@@ -22,6 +22,7 @@
 #include "program/program_state.h"
 #include "avatar_scene.h"
 #include "render_fixture.h"
+#include "wait_until.h"
 
 using namespace zv::three_d;
 using namespace zv::avatars;
@@ -118,7 +119,7 @@ TEST_F(RoomAvatarsBuild, LooksTheSameWhetherItsPicturesWereCombinedAheadOrAtTheO
     QElapsedTimer waited;
     waited.start();
     while ((files.reading() || engine->makingTexturesAhead()) && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        zvtest::nextEvents();
     ASSERT_FALSE(engine->makingTexturesAhead());
     const int uploadedAtLoads = engine->picturesUploadedAtLoads();
 

@@ -12,6 +12,7 @@
 #include "3d/head/face_profiles.h"
 #include "3d/head/view_start.h"
 #include "render_fixture.h"
+#include "wait_until.h"
 
 using namespace zv::three_d;
 
@@ -63,7 +64,7 @@ protected:
             QElapsedTimer waited;
             waited.start();
             while ((files.reading() || engine->makingTexturesAhead()) && waited.elapsed() < 60000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                zvtest::nextEvents();
             EXPECT_FALSE(engine->makingTexturesAhead());
         }
         buildTalkingHead(context);
@@ -131,11 +132,11 @@ TEST_F(FirstOpeningRender, TexturesAreMadeAheadOnlyWhileTheUserPauses) {
     QElapsedTimer clock;
     clock.start();
     while (engine->turnsWaitedForAPause() - waited < 5 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        zvtest::nextEvents();
     EXPECT_GE(engine->turnsWaitedForAPause() - waited, 5);
     EXPECT_EQ(engine->texturesMadeAhead(), made);
     typing = false;
     while (engine->makingTexturesAhead() && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        zvtest::nextEvents();
     EXPECT_EQ(engine->texturesMadeAhead() - made, 3);
 }

@@ -22,6 +22,7 @@
 #include "platform/window_placement.h"
 #include "unattended/x_user.h"
 #include "window_manager.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool runEventsUntil(const std::function<bool()>& holds, int ms) {
     clock.start();
     while (!holds()) {
         if (clock.elapsed() >= ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        zvtest::nextEvents();
         QThread::msleep(5);
     }
     return true;

@@ -701,7 +701,7 @@ TEST_F(FullscreenProgramTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
     const auto waitForLines = [&](size_t count) {
         QElapsedTimer clock;
         clock.start();
-        while (userLinesSince().size() < count && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (userLinesSince().size() < count && clock.elapsed() < 5000) zvtest::nextEvents();
         return userLinesSince().size() == count;
     };
     QTest::keyClicks(window.typedBox, "abc");

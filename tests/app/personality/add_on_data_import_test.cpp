@@ -13,6 +13,7 @@
 #include "personality/add_on_data_update.h"
 #include "personality/add_on_data_window.h"
 #include "../windows_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(AddOnImportWindow, DataThatCannotBeReadIsToldWithWhyAndLeavesItOffAndKept
     w.addOnDataCheck->setChecked(true);
     QElapsedTimer clock;
     clock.start();
-    while (w.importRunning() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (w.importRunning() && clock.elapsed() < 20000) zvtest::nextEvents();
     ASSERT_FALSE(w.importRunning());
     EXPECT_TRUE(shownText("The add-on data could not be read ("));
     EXPECT_TRUE(shownText("Is a named pipe, not a file"));
@@ -88,7 +89,7 @@ TEST_F(AddOnImportWindow, AStoppedSwitchLeavesTheDataOff) {
     w.stopButton->onClicked();
     QElapsedTimer clock;
     clock.start();
-    while (w.importRunning() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (w.importRunning() && clock.elapsed() < 20000) zvtest::nextEvents();
     ASSERT_FALSE(w.importRunning());
     EXPECT_FALSE(w.addOnDataCheck->isChecked());
     EXPECT_FALSE(zv::programState().addOnWordDataOn);

@@ -14,6 +14,7 @@
 #include "personality/personality_state.h"
 #include "personality/word_frequency.h"
 #include "../windows_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ protected:
     void waitForWork(PersonalityAnalyzerWindow& w) {
         QElapsedTimer clock;
         clock.start();
-        while (w.busy() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (w.busy() && clock.elapsed() < 10000) zvtest::nextEvents();
         ASSERT_FALSE(w.busy());
     }
 };

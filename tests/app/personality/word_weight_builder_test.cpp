@@ -18,6 +18,7 @@
 #include "personality/word_weights_window.h"
 #include "platform/guard.h"
 #include "../windows_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ protected:
     static void waitUntilDone(zv::WordWeightBuild& build) {
         QElapsedTimer clock;
         clock.start();
-        while (build.running() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (build.running() && clock.elapsed() < 10000) zvtest::nextEvents();
         ASSERT_FALSE(build.running());
     }
 };

@@ -2,9 +2,15 @@
 // two speakers.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "platform/flite_voices.h"
 #include "speaking_fakes.h"
+#include "support/program_process.h"
 #include "speech/voice_defaults.h"
 #include "speech/voice_list.h"
 
@@ -98,6 +104,28 @@ TEST(VoiceList, TheProgramListKeepsEspeakVoicesFirstInTheirOrderAndFliteVoicesAf
     ASSERT_NE(en, voices.end());
     EXPECT_EQ(en->name, "English (Great Britain)");
     EXPECT_LT(std::size_t(en - voices.begin()), espeakCount);
+}
+
+// flite's voices are libraries of megabytes of tables, each relocated as it loads: a run that asks
+// for no voice (the program's help, or any test process of the program's that does not speak)
+// never loads them, and the first list loads every one.
+TEST(FliteVoices, AreLoadedWhereAVoiceIsFirstAskedForAndNotAtTheStart) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_DEBUG", "files");  // the dynamic loader names each library it loads
+    program.setProcessEnvironment(env);
+    program.start(ZV_ZUVA4_EXE, {"--help"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const std::string loads = program.readAllStandardError().toStdString();
+    ASSERT_NE(loads.find("file=libQt6Core"), std::string::npos) << "the loader named no library:\n" << loads;
+    EXPECT_EQ(loads.find("file=libflite_cmu_us_"), std::string::npos) << "a voice library loaded at the start";
+
+    ASSERT_EQ(zv::listFliteVoices().size(), 4u);
+    std::ifstream mapped("/proc/self/maps");
+    std::stringstream maps;
+    maps << mapped.rdbuf();
+    for (const char* library : {"libflite_cmu_us_slt", "libflite_cmu_us_rms", "libflite_cmu_us_awb", "libflite_cmu_us_kal16"})
+        EXPECT_NE(maps.str().find(library), std::string::npos) << library;
 }
 
 // ---- A start's voices ----

@@ -73,7 +73,15 @@ bool counts(const QWidget& w) {
 
 }  // namespace
 
-std::optional<std::vector<QWidget*>> stackedWindows() {
+namespace {
+
+// The program's windows that show, those the X server stacks (from the bottom up) and those shown
+// that the window manager has not mapped yet (a busy one maps a window late).
+struct Stacking {
+    std::vector<QWidget*> mapped, toBeMapped;
+};
+
+std::optional<Stacking> stacking() {
     xcb_connection_t* x = xConnection();
     if (!x) return std::nullopt;
     std::vector<std::pair<xcb_window_t, QWidget*>> ours;
@@ -88,8 +96,8 @@ std::optional<std::vector<QWidget*>> stackedWindows() {
         }
         if (const xcb_window_t top = childOfRoot(x, id)) ours.emplace_back(top, w);
     }
-    std::vector<QWidget*> order;
-    if (!root) return order;
+    Stacking now;
+    if (!root) return now;
     const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr), &std::free);
     if (!tree) return std::nullopt;
     // The root's children come from the bottom up.
@@ -100,16 +108,33 @@ std::optional<std::vector<QWidget*>> stackedWindows() {
             xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr), &std::free);
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         for (const auto& [top, w] : ours)
-            if (top == children[i]) order.push_back(w);
+            if (top == children[i]) now.mapped.push_back(w);
     }
-    return order;
+    for (const auto& [top, w] : ours)
+        if (std::find(now.mapped.begin(), now.mapped.end(), w) == now.mapped.end()) now.toBeMapped.push_back(w);
+    return now;
+}
+
+}  // namespace
+
+std::optional<std::vector<QWidget*>> stackedWindows() {
+    std::optional<Stacking> now = stacking();
+    if (!now) return std::nullopt;
+    return std::move(now->mapped);
 }
 
 bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& notCounted) {
-    const std::optional<std::vector<QWidget*>> order = stackedWindows();
-    if (!order) return true;
-    for (auto w = order->rbegin(); w != order->rend(); ++w)
-        if (std::find(notCounted.begin(), notCounted.end(), *w) == notCounted.end()) return *w == &window;
+    const std::optional<Stacking> now = stacking();
+    if (!now) return true;
+    const auto counted = [&notCounted](const QWidget* w) { return std::find(notCounted.begin(), notCounted.end(), w) == notCounted.end(); };
+    // A window shown that the window manager has not mapped yet is one the user opened last: mapped,
+    // it will stand over the others. Left out, the window it will cover would seem in front, and
+    // what is raised over that one meanwhile would end over the new window.
+    std::vector<const QWidget*> coming;
+    std::copy_if(now->toBeMapped.begin(), now->toBeMapped.end(), std::back_inserter(coming), counted);
+    if (!coming.empty()) return coming.size() == 1 && coming.front() == &window;
+    for (auto w = now->mapped.rbegin(); w != now->mapped.rend(); ++w)
+        if (counted(*w)) return *w == &window;
     return false;
 }
 

@@ -17,7 +17,8 @@ namespace zv {
 std::optional<std::vector<QWidget*>> stackedWindows();
 
 // Whether `window` stands in front of every other window of the program that shows, those in
-// `notCounted` aside; true where the platform does not tell.
+// `notCounted` aside; true where the platform does not tell. A window shown that the window manager
+// has not mapped yet will stand in front once mapped: only it counts there (of several, none).
 bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& notCounted = {});
 
 // Raises `window` unless it would then cover one of `keepUncovered` (screen coordinates): the

@@ -20,6 +20,7 @@
 #include "3d/world/level_world.h"
 #include "chat/chat_turn.h"
 #include "shell/chat_wiring.h"
+#include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "speech/speech_redraws.h"
 #include "zv/random.h"
@@ -36,6 +37,8 @@ struct ProgramRoom {
     RoomLevel* level = nullptr;
     RoomAvatars* avatars = nullptr;
     std::unique_ptr<Room> room;
+    // The room's build has run to its end: until then nothing outside the build reaches the room.
+    bool built = false;
 };
 
 ProgramRoom& roomParts() {
@@ -65,11 +68,15 @@ three_d::ViewportId roomViewport() { return three_d::ensureViewport(three_d::pro
 void setRoomLevel(RoomLevel* level) { roomParts().level = level; }
 void setRoomAvatars(RoomAvatars* avatars) { roomParts().avatars = avatars; }
 
-[[maybe_unused]] const bool programRoomHandedIn = programRoom.handIn([]() -> Room* { return roomParts().room.get(); });
+[[maybe_unused]] const bool programRoomHandedIn = programRoom.handIn([]() -> Room* {
+    ProgramRoom& p = roomParts();
+    return p.built ? p.room.get() : nullptr;
+});
 
 void resetRoomForTests() {
     ProgramRoom& p = roomParts();
     p.room.reset();
+    p.built = false;
     world::setProgramLevelWorld(nullptr);
     world::resetProgramLevelEditorForTests();
     p.levelWorld.reset();
@@ -82,12 +89,14 @@ void resetRoomForTests() {
 
 bool roomStarted() { return roomState().started && programRoom(); }
 
-void buildRoom() {
+namespace {
+
+// The room made, not yet built; null when it was made before (built, or its build under way).
+Room* makeRoom() {
     ProgramRoom& p = roomParts();
-    dressing::connectDressingRooms(roomWindow());
     // Opening the room again brings the built room forward: a rebuild would make every model
     // again and drop the appearance changed since the last save.
-    if (p.room) return;
+    if (p.room) return nullptr;
     three_d::Engine3D& engine = three_d::engine3D();
     p.viewport = roomViewport();
     if (!p.level) {
@@ -119,7 +128,50 @@ void buildRoom() {
                       },
                       [](const std::string& line) { return chat::chatTurn().onLineEntered(chat::InputBox::Room3D, line); }};
     p.room = std::make_unique<Room>(std::move(parts));
-    p.room->build();
+    return p.room.get();
+}
+
+// The build's end: the room reached from outside, its dressing rooms offered.
+void roomBuilt() {
+    roomParts().built = true;
+    dressing::connectDressingRooms(roomWindow());
+}
+
+// A window closed while its room was built in steps keeps its avatars resting, as a close leaves
+// them; the next showing wakes them.
+void steppedRoomBuilt() {
+    roomBuilt();
+    if (!roomWindowVisible())
+        for (auto timer : {RoomControls::Timer::Activity, RoomControls::Timer::Expression}) roomWindow().setTimer(timer, false);
+}
+
+// The build as the program's opening runs it: its steps next on the opening queue, each under the
+// room's report.
+void queueRoomBuild() {
+    Room* room = makeRoom();
+    if (!room) return;
+    three_d::OpeningStepList steps = room->buildSteps();
+    // In the build's last step, which starts the avatars' timers: no step comes between the two.
+    steps.back().run = [last = std::move(steps.back().run)] {
+        last();
+        steppedRoomBuilt();
+    };
+    for (three_d::OpeningStep& step : steps)
+        step.run = [run = std::move(step.run)] { zv::guarded("Room", "build", run); };
+    three_d::programOpeningSteps().addNext(std::move(steps));
+}
+
+}  // namespace
+
+void buildRoom() {
+    if (Room* room = makeRoom()) {
+        room->build();
+        roomBuilt();
+        return;
+    }
+    // A build under way in steps ends now.
+    if (!roomParts().built) three_d::finishOpeningsNow();
+    dressing::connectDressingRooms(roomWindow());
 }
 
 namespace {
@@ -153,7 +205,7 @@ void drawRoomPicture() {
                              RoomWindow* window = zv::formIfLoaded<RoomWindow>();
                              return window && window->isActiveWindow();
                          }});
-    three_d::setRoomHooks(buildRoom, drawRoomFrame);
+    three_d::setRoomHooks(queueRoomBuild, drawRoomFrame);
     three_d::setRoomSpeechHooks({roomStarted, setAvatarMorphWeight, drawRoomPicture});
 });
 

@@ -24,7 +24,10 @@ bool roomWindowVisible();  // without making the window
 three_d::ViewportId roomViewport();
 
 // Builds the room on the program's engine and starts its timers, then returns (the 3D views' frame
-// pump draws it). Opening the room again brings the built room forward.
+// pump draws it); a build under way in the program's opening steps is finished now, with the
+// steps queued before it. Opening the room again brings the built room forward. The program's
+// opening builds it in steps (three_d_views_wiring.h); the room is reached from outside
+// (programRoom, roomStarted) only once built.
 void buildRoom();
 // One room frame, without letting events run. Nothing before the room is built, nor while its
 // window is closed (speech may still ask).

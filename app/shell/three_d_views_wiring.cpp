@@ -105,7 +105,10 @@ public:
     }
     // This version has no full-screen window to place.
     void placeFullScreenWindow() override {}
-    void widenNewsWindow() override { newsWindow().uncoverAvatarPanel(); }
+    // The panel may have been closed again while the head was being built.
+    void widenNewsWindow() override {
+        if (web::newsState().avatarPanelOpen) newsWindow().uncoverAvatarPanel();
+    }
     void showFaceLoaded() override {
         if (auto* w = formIfLoaded<TalkingHeadWindow>()) w->showHeadLoaded();
     }
@@ -424,10 +427,48 @@ ThreeDContext& programThreeD() {
     return *context;
 }
 
+OpeningSteps& programOpeningSteps() {
+    static OpeningSteps* steps = [] {
+        // A zero-time timer rather than a queued call, so the other timers that are due (a view's
+        // frames, a caret) take their turns between two steps.
+        static QPointer<QTimer> timer;
+        // The exit's script closes the windows an opening step would make again or draw into:
+        // once it runs, what is left of an opening is dropped.
+        static OpeningSteps queue([] {
+            if (!qApp) return;
+            if (!timer) {
+                timer = new QTimer(qApp);
+                timer->setSingleShot(true);
+                timer->setInterval(0);
+                QObject::connect(timer, &QTimer::timeout, qApp, [] {
+                    if (programState().shuttingDown) programOpeningSteps().clear();
+                    else programOpeningSteps().runNext();
+                });
+            }
+            timer->start();
+        });
+        // Nothing of an opening runs once the program ends: the engine is shut down.
+        if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { queue.clear(); });
+        return &queue;
+    }();
+    return *steps;
+}
+
+void finishOpeningsNow() { programOpeningSteps().runAll(); }
+
 void load3DScene() {
     ThreeDContext& context = programThreeD();
     context.settings = currentSettings();
-    startThreeDView(context, [] { runRenderLoop(); });
+    // The view may have been closed while it was built: the loop runs only while a view it draws
+    // shows (the set-up's last step raised the flag whatever was closed before it).
+    OpeningStepList steps = threeDViewOpeningSteps(context, [] {
+        if (anotherLoopViewShown(ViewRole::Full)) runRenderLoop();
+        else threeDState().renderLoopOn = false;
+    });
+    // Each step under its own report, so an Ignore lets the next run.
+    for (OpeningStep& step : steps)
+        step.run = [name = step.name, run = std::move(step.run)] { guarded("ThreeDViews", name.c_str(), run); };
+    programOpeningSteps().add(std::move(steps));
 }
 
 namespace {
@@ -505,6 +546,7 @@ bool renderLoopRunning() { return threeDState().renderLoopOn && renderPump().run
 }  // namespace zv::three_d
 
 void resetThreeDStateForTests() {
+    zv::three_d::programOpeningSteps().clear();
     threeDState() = ThreeDState{};
     zv::three_d::resetFaceAvatarForTests();
 }

@@ -27,8 +27,13 @@ const ViewContext& programViews();
 // The program's context, made at first use (engine3D(), the windows above, the settings in use).
 ThreeDContext& programThreeD();
 // Starts the view threeDState().viewToStart names: what the menu's and the news window's 3D items
-// call after showing their window.
+// call after showing their window. The opening's steps are queued on the program's opening steps
+// and run one at a time as the program handles its events; the view shows once they are done.
 void load3DScene();
+// The program's queue of opening steps (the engine's set-up, the head's and the room's builds).
+OpeningSteps& programOpeningSteps();
+// Every opening step still waiting, now (what must have a view built before it goes on).
+void finishOpeningsNow();
 // What the first openings of the talking head and the room read is read and decoded on a thread of
 // its own from now on, and a moment later, while the program idles after its start, the renderer
 // starts: the openings then find both ready and the windows keep drawing. An opening before that

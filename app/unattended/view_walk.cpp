@@ -268,7 +268,8 @@ private:
         switch (phase_) {
             case Phase::Choose: choose(); return;
             case Phase::Settle:
-                if (!viewsDrew(1) && waitFrom_.elapsed() < waitMs_) return;
+                // An opening under way has its view drawn and the loop started by its last steps.
+                if ((!viewsDrew(1) || !three_d::programOpeningSteps().idle()) && waitFrom_.elapsed() < waitMs_) return;
                 settled();
                 return;
             case Phase::FullScreenWelcome: {

@@ -50,6 +50,7 @@
 #include "unattended/x_user.h"
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
+#include "shell/three_d_views_wiring.h"
 
 namespace zv {
 namespace {
@@ -852,7 +853,9 @@ private:
         for (QWidget* w : opened) frames[w] = xuser::frameOf(*w).value_or(QRect());
         std::vector<uint32_t> stacking;
         for (const xuser::Stacked& s : xuser::stackedTopFirst()) stacking.push_back(s.id);
-        const bool placing = std::any_of(opened.begin(), opened.end(), [](QWidget* w) { return zv::stillPlacing(*w); });
+        // A 3D view still opening in steps may yet load windows of its own.
+        const bool placing = std::any_of(opened.begin(), opened.end(), [](QWidget* w) { return zv::stillPlacing(*w); }) ||
+                             !zv::three_d::programOpeningSteps().idle();
         steady_ = frames == frames_ && stacking == stacking_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         stacking_ = stacking;

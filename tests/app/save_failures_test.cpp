@@ -61,6 +61,7 @@
 #include "world/level_editor_fixture.h"
 #include "platform/trace.h"
 #include "zv/files.h"
+#include "support/openings.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -587,6 +588,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] { prepareHead(); },
          [] {
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
              talkingHeadWindow().close();
          },
          [this] { return lastRunToldUnwritten(); }},
@@ -595,6 +597,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] { zv::saveSettings(); },
          [this] { return lastRunToldUnwritten(); }},
@@ -603,6 +606,7 @@ std::vector<Caller> SaveFailures::callers() {
          [this] {
              prepareHead();
              mainMenu().runItem("Heads 3D");
+             EXPECT_TRUE(zvtest::finishOpenings());
          },
          [] {
              FaceEditorWindow& w = faceEditorWindow();

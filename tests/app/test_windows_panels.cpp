@@ -32,6 +32,7 @@
 #include "scenes/scenes_panel.h"
 #include "skins/skin_file.h"
 #include "support/raise_recorder.h"
+#include "support/wait_until.h"
 #include "windows_fixture.h"
 #include "support/wait_until.h"
 
@@ -243,6 +244,11 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
             }
         }
     }
+    // Until her greeting has run, each of its ticks hands the keyboard to the box the user types
+    // into (the detached chat's, once it shows), whichever window was made active: a tick that comes
+    // between the activation below and its check (the test held up on a busy machine) would make the
+    // chat the active window. The activations are judged once she has greeted.
+    ASSERT_TRUE(zvtest::waitUntil([&main] { return !main.greetingTimer->running(); }, 60000)) << "her greeting never ran";
     // Brought in front over the panel, the main window leaves the panel and the chat over it; not
     // the panel dragged over its buttons.
     ChatWindow& chat = chatWindow();

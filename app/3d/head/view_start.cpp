@@ -1,6 +1,7 @@
 #include "3d/head/view_start.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "3d/shared/dream_font.h"
 #include "3d/head/texture_sets.h"
@@ -75,6 +76,32 @@ bool somethingAt(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
+// Before any face view was closed there is no "LastRun": the head keeps its defaults quietly.
+// Anything else in its place that gives no profile (a file that cannot be read, emptied, junk,
+// cut short, a folder, a link to nothing) is told, and kept from the close's save: the look
+// the head shows instead is this run's only. A profile that names a texture set that cannot
+// be used has the rest of it applied, and is saved naming that set still.
+void applyLastRun(ThreeDContext& context, std::string startSetProblem) {
+    FaceAvatar& face = context.face;
+    std::optional<std::string> lastRun = faceProfilePath(face.folders(), kLastRunProfile);
+    keepLastRunUnread(false);
+    bool lastRunApplied = false;
+    if (lastRun && somethingAt(*lastRun)) {
+        std::string why;
+        bool notRead = false;
+        lastRunApplied = loadFaceProfile(face, context.sliders, kLastRunProfile, why, UnreadBackground::KeepAsChosen, &notRead);
+        if (notRead) {
+            keepLastRunUnread(true);
+            why += " The head shows its first look in this run. The file is kept as it is: the head's look of this run is "
+                   "not saved in it.";
+        }
+        if (!why.empty()) context.windows.tell(why);
+        // Applied, or failing on the texture set it names, the profile told of the set itself.
+        if (!notRead) startSetProblem.clear();
+    }
+    if (!startSetProblem.empty() && !lastRunApplied) context.windows.tell(startSetProblem);
+}
+
 }  // namespace
 
 ViewportId ensureViewport(ThreeDContext& context, ViewRole role) {
@@ -89,65 +116,74 @@ ViewportId ensureViewport(ThreeDContext& context, ViewRole role) {
     return viewport;
 }
 
-void setUpEngine(ThreeDContext& context) {
-    Engine3D& engine = context.engine;
-    ThreeDState& state = context.state;
-    engine.setDebugFile(resolveDataPath(context.settings.dataFolder, "debugfile.txt"));
-    engine.setOption("setUp1", {2, 0.5f});
-    engine.setOption("setUp2", {1, 0, 0, 0});
-    engine.setOption("setUp3", {0, 0});
-    context.windows.placeFullScreenWindow();
-    for (ViewRole role : kWindowLoadOrder) context.windows.viewHost(role);
-    for (ViewRole role : kViewportOrder) ensureViewport(context, role);
-    engine.createFont(dream::kDreamFontName, dream::dreamFontStyle(context.settings.dreamFont));
-    engine.setOption("setUp4", {1});
-    state.renderLoopOn = true;
-    createLights(engine, state);
-    createMaterials(engine, state);
-    state.engineReady = true;
+OpeningStepList engineSetUpSteps(ThreeDContext& context) {
+    // Each step passes over once the set-up is done: a set-up run whole meanwhile (the full screen's)
+    // or queued by an earlier opening leaves nothing for these to do.
+    const auto unlessReady = [&context](std::function<void()> work) {
+        return [&context, work = std::move(work)] {
+            if (!context.state.engineReady) work();
+        };
+    };
+    OpeningStepList steps;
+    steps.push_back({"setUpEngine", unlessReady([&context] {
+                         Engine3D& engine = context.engine;
+                         engine.setDebugFile(resolveDataPath(context.settings.dataFolder, "debugfile.txt"));
+                         engine.setOption("setUp1", {2, 0.5f});
+                         engine.setOption("setUp2", {1, 0, 0, 0});
+                         engine.setOption("setUp3", {0, 0});
+                         context.windows.placeFullScreenWindow();
+                         for (ViewRole role : kWindowLoadOrder) context.windows.viewHost(role);
+                     })});
+    // Each viewport makes a GL window of its own: one a step.
+    for (ViewRole role : kViewportOrder)
+        steps.push_back({"setUpEngine", unlessReady([&context, role] { ensureViewport(context, role); })});
+    steps.push_back({"setUpEngine", unlessReady([&context] {
+                         Engine3D& engine = context.engine;
+                         ThreeDState& state = context.state;
+                         engine.createFont(dream::kDreamFontName, dream::dreamFontStyle(context.settings.dreamFont));
+                         engine.setOption("setUp4", {1});
+                         state.renderLoopOn = true;
+                         createLights(engine, state);
+                         createMaterials(engine, state);
+                         state.engineReady = true;
+                     })});
+    return steps;
 }
 
-void buildTalkingHead(ThreeDContext& context) {
+void setUpEngine(ThreeDContext& context) { runOpeningSteps(engineSetUpSteps(context)); }
+
+OpeningStepList talkingHeadBuildSteps(ThreeDContext& context) {
     ThreeDState& state = context.state;
     FaceAvatar& face = context.face;
-    state.faceLipSync = true;
-    face.setHairMaterial(state.hairMaterial);
     FaceSliders& sliders = context.sliders;
-    face.setHairModelShown([&sliders](int model) { sliders.showHairModel(model); });
-    std::string startSetProblem;
-    face.loadStartTextures(startPictures(face.folders(), startSetProblem));
-    // A head that never had a profile wears the start set, so its first "LastRun" names one.
-    face.look().textureSet = std::string(kStartTextureSet);
-    face.replaceBackground(utf8ToCp1252(context.settings.dataFolder) + "3DMedia\\Textures\\Beach1.jpg");
-    face.buildFace();
-    face.buildHair();
-    // Before any face view was closed there is no "LastRun": the head keeps its defaults quietly.
-    // Anything else in its place that gives no profile (a file that cannot be read, emptied, junk,
-    // cut short, a folder, a link to nothing) is told, and kept from the close's save: the look
-    // the head shows instead is this run's only. A profile that names a texture set that cannot
-    // be used has the rest of it applied, and is saved naming that set still.
-    std::optional<std::string> lastRun = faceProfilePath(face.folders(), kLastRunProfile);
-    keepLastRunUnread(false);
-    bool lastRunApplied = false;
-    if (lastRun && somethingAt(*lastRun)) {
-        std::string why;
-        bool notRead = false;
-        lastRunApplied = loadFaceProfile(face, sliders, kLastRunProfile, why, UnreadBackground::KeepAsChosen, &notRead);
-        if (notRead) {
-            keepLastRunUnread(true);
-            why += " The head shows its first look in this run. The file is kept as it is: the head's look of this run is "
-                   "not saved in it.";
-        }
-        if (!why.empty()) context.windows.tell(why);
-        // Applied, or failing on the texture set it names, the profile told of the set itself.
-        if (!notRead) startSetProblem.clear();
-    }
-    if (!startSetProblem.empty() && !lastRunApplied) context.windows.tell(startSetProblem);
-    state.faceLoaded = true;
-    context.windows.showFaceLoaded();
-    sliders.showTextureSet(face.look().textureSet);
-    sliders.showFaceLoaded();
+    // Shared by the steps: the start set's problem is told only when "LastRun" does not tell it.
+    auto startSetProblem = std::make_shared<std::string>();
+    OpeningStepList steps;
+    steps.push_back({"buildTalkingHead", [&state, &face, &sliders, startSetProblem] {
+                         state.faceLipSync = true;
+                         face.setHairMaterial(state.hairMaterial);
+                         face.setHairModelShown([&sliders](int model) { sliders.showHairModel(model); });
+                         face.loadStartTextures(startPictures(face.folders(), *startSetProblem));
+                         // A head that never had a profile wears the start set, so its first "LastRun" names one.
+                         face.look().textureSet = std::string(kStartTextureSet);
+                     }});
+    steps.push_back({"buildTalkingHead", [&context, &face] {
+                         face.replaceBackground(utf8ToCp1252(context.settings.dataFolder) + "3DMedia\\Textures\\Beach1.jpg");
+                     }});
+    steps.push_back({"buildTalkingHead", [&face] { face.buildFace(); }});
+    steps.push_back({"buildTalkingHead", [&face] { face.buildHair(); }});
+    steps.push_back({"buildTalkingHead", [&context, &state, &face, &sliders, startSetProblem] {
+                         applyLastRun(context, *startSetProblem);
+                         state.faceBuilding = false;
+                         state.faceLoaded = true;
+                         context.windows.showFaceLoaded();
+                         sliders.showTextureSet(face.look().textureSet);
+                         sliders.showFaceLoaded();
+                     }});
+    return steps;
 }
+
+void buildTalkingHead(ThreeDContext& context) { runOpeningSteps(talkingHeadBuildSteps(context)); }
 
 namespace {
 
@@ -202,24 +238,38 @@ PreparationList talkingHeadFilesToPrepare(const ThreeDSettings& settings) {
     return list;
 }
 
-void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop) {
+OpeningStepList threeDViewOpeningSteps(ThreeDContext& context, std::function<void()> runLoop) {
     ThreeDState& state = context.state;
-    if (!state.engineReady) setUpEngine(context);
+    // The view asked for now: another may be asked for before these steps run.
     const StartingView view = state.viewToStart;
+    OpeningStepList steps;
+    if (!state.engineReady) steps = engineSetUpSteps(context);
     if (view == StartingView::Room) {
-        context.windows.buildRoom();
-        runLoop();
-        return;
+        steps.push_back({"buildRoom", [&context] { context.windows.buildRoom(); }});
+        steps.push_back({"runRenderLoop", runLoop});
+        return steps;
     }
-    if (view != StartingView::Dream && !state.faceLoaded) buildTalkingHead(context);
+    // One build of the head, however many openings are asked for while it is under way.
+    if (view != StartingView::Dream && !state.faceLoaded && !state.faceBuilding) {
+        state.faceBuilding = true;
+        for (OpeningStep& step : talkingHeadBuildSteps(context)) steps.push_back(std::move(step));
+    }
+    // Started from the moment it is asked for: what asks again meanwhile finds it under way.
     state.viewStarted = true;
-    if (view == StartingView::HeadBesideNews) context.windows.widenNewsWindow();
-    // Each start reads the dream picture afresh; the one it replaces is let go.
-    if (state.dreamBackground != 0) context.engine.deleteTexture(state.dreamBackground);
-    state.dreamBackground =
-        context.engine.loadTexture(picturePathOnDisk(context.settings.dreamBackgroundPath, context.face.folders()), "");
-    if (view == StartingView::Dream) return;
-    runLoop();
+    steps.push_back({"startThreeDView", [&context, view] {
+                         if (view == StartingView::HeadBesideNews) context.windows.widenNewsWindow();
+                         // Each start reads the dream picture afresh; the one it replaces is let go.
+                         ThreeDState& s = context.state;
+                         if (s.dreamBackground != 0) context.engine.deleteTexture(s.dreamBackground);
+                         s.dreamBackground = context.engine.loadTexture(
+                             picturePathOnDisk(context.settings.dreamBackgroundPath, context.face.folders()), "");
+                     }});
+    if (view != StartingView::Dream) steps.push_back({"runRenderLoop", runLoop});
+    return steps;
+}
+
+void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop) {
+    runOpeningSteps(threeDViewOpeningSteps(context, runLoop));
 }
 
 std::optional<HeadTurn> turnHead(const Vec3& rotation, const MouseState& mouse) {

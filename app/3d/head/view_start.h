@@ -12,6 +12,7 @@
 #include "3d/head/face_avatar.h"
 #include "3d/head/face_profiles.h"
 #include "3d/shared/frame_pacing.h"
+#include "3d/shared/opening_steps.h"
 #include "3d/shared/three_d_state.h"
 #include "program/settings_file.h"
 
@@ -64,8 +65,11 @@ struct ThreeDContext {
 
 // Creates the engine's shared objects (viewports on the five windows, the dream font, three
 // lights, the materials "hair1", "red" and "mat2") and raises renderLoopOn and engineReady. Steps
-// that fail are passed over; the flags rise anyway.
+// that fail are passed over; the flags rise anyway. Nothing once engineReady is up.
 void setUpEngine(ThreeDContext& context);
+// The same set-up as steps (the windows' drawing areas, each viewport, the rest); each passes over
+// once engineReady is up.
+OpeningStepList engineSetUpSteps(ThreeDContext& context);
 
 // Binds a viewport to the role's window when it has none (a window loaded again after it went),
 // sized as the set-up sizes them. 0 when the program has no such window.
@@ -74,6 +78,9 @@ ViewportId ensureViewport(ThreeDContext& context, ViewRole role);
 // Builds the talking head once a run: the start texture set's pictures, the face, the hair, the
 // profile "LastRun" (missing at a first start: the defaults stay, silently), the captions.
 void buildTalkingHead(ThreeDContext& context);
+// The same build as steps (the start set's pictures, the background, the face, the hair, "LastRun"
+// and the captions); faceLoaded rises with the last and lowers faceBuilding.
+OpeningStepList talkingHeadBuildSteps(ThreeDContext& context);
 
 // What the talking head's first opening reads, in the order it reads it, to be read ahead: the
 // start set's pictures, the background, the face and its targets, the hair, what "LastRun" names
@@ -83,6 +90,11 @@ PreparationList talkingHeadFilesToPrepare(const ThreeDSettings& settings);
 // Starts the view state.viewToStart names (None starts as Head does). `runLoop` starts the render
 // loop (for every view but the dream view, which the running loop draws).
 void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop);
+// The same start as steps, the view read from state.viewToStart now. Set-up steps come only while
+// the engine is not set up, the head's build only while the head is neither built nor being built
+// (faceBuilding rises here); viewStarted rises here for every view but the room, whose build is
+// the windows' (buildRoom, which may put its own steps next).
+OpeningStepList threeDViewOpeningSteps(ThreeDContext& context, std::function<void()> runLoop);
 
 // ---- the render loop's pass
 // How a drag with the left button turns the head: pitch (x) up and down within ±45, yaw (y)

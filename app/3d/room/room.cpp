@@ -51,47 +51,61 @@ void Room::step(const char* method, const std::function<void()>& statement) {
     zv::guarded(kReportName, method, statement);
 }
 
-void Room::build() {
+void Room::build() { three_d::runOpeningSteps(buildSteps()); }
+
+three_d::OpeningStepList Room::buildSteps() {
     RoomState& s = p_.state;
     RoomLevel& level = p_.level;
     RoomAvatars& avatars = p_.avatars;
+    // Each statement runs on when one before it fails; each step is a few of them.
     auto run = [this](const std::function<void()>& statement) { step("build", statement); };
-    s.loading = true;
-    run([&] { camera_.initialize(); });
-    run([&] { poll_.initialize(); });
-    run([&] { p_.engine.setCameraPosition(viewport_, {0, 100, -500}); });
-    s.started = true;
-    s.typedTextFade = 50;
-    s.replyTextFade = 25;
-    s.cameraHeightOffset = 100;
-    run([&] { loadFonts(); });
-    run([&] { level.loadMaterials(); });
-    run([&] { level.loadLevel(); });
-    run([&] { level.loadLandscape(); });
-    run([&] {
-        if (level.grassOn()) level.placeGrass();
+    three_d::OpeningStepList steps;
+    const auto add = [&steps](std::function<void()> statements) { steps.push_back({"build", std::move(statements)}); };
+    add([this, &s, &level, run] {
+        s.loading = true;
+        run([&] { camera_.initialize(); });
+        run([&] { poll_.initialize(); });
+        run([&] { p_.engine.setCameraPosition(viewport_, {0, 100, -500}); });
+        s.started = true;
+        s.typedTextFade = 50;
+        s.replyTextFade = 25;
+        s.cameraHeightOffset = 100;
+        run([&] { loadFonts(); });
+        run([&] { level.loadMaterials(); });
     });
-    run([&] { avatars.loadMaterials(); });
-    run([&] {
-        three_d::MaterialId shadow = avatars.shadowMaterial();
-        // Without the avatars' shadow material the skeletons get one of their own, so they
-        // never show whatever the light.
-        if (!shadow) shadow = p_.engine.createColoredMaterial({0, 0, 0, 0}, "Shadow1");
-        skeletons_.companion = loadSkeleton(p_.engine, companionSkeletonModel(), shadow, false);
-        skeletons_.user = loadSkeleton(p_.engine, userSkeletonModel(), shadow, true);
+    add([&level, run] { run([&] { level.loadLevel(); }); });
+    add([&level, run] { run([&] { level.loadLandscape(); }); });
+    add([&level, run] {
+        run([&] {
+            if (level.grassOn()) level.placeGrass();
+        });
     });
-    run([&] { standCharactersOnLand(); });
-    run([&] { avatars.loadBodies(skeletons_); });
-    run([&] { avatars.loadHair(skeletons_); });
-    run([&] { avatars.loadTextures(); });
-    run([&] { avatars.loadClothes(skeletons_); });
-    run([&] { avatars.loadAppearance(); });
-    run([&] { level.populateEditor(); });
-    s.cameraTarget = kTargetCompanion;
-    run([&] { p_.controls.setTimer(Timer::Expression, true); });
-    s.brow.counting = true;
-    run([&] { p_.controls.setTimer(Timer::Activity, true); });
-    s.loading = false;
+    add([this, &avatars, run] {
+        run([&] { avatars.loadMaterials(); });
+        run([&] {
+            three_d::MaterialId shadow = avatars.shadowMaterial();
+            // Without the avatars' shadow material the skeletons get one of their own, so they
+            // never show whatever the light.
+            if (!shadow) shadow = p_.engine.createColoredMaterial({0, 0, 0, 0}, "Shadow1");
+            skeletons_.companion = loadSkeleton(p_.engine, companionSkeletonModel(), shadow, false);
+            skeletons_.user = loadSkeleton(p_.engine, userSkeletonModel(), shadow, true);
+        });
+        run([&] { standCharactersOnLand(); });
+    });
+    add([this, &avatars, run] { run([&] { avatars.loadBodies(skeletons_); }); });
+    add([this, &avatars, run] { run([&] { avatars.loadHair(skeletons_); }); });
+    add([&avatars, run] { run([&] { avatars.loadTextures(); }); });
+    add([this, &avatars, run] { run([&] { avatars.loadClothes(skeletons_); }); });
+    add([&avatars, run] { run([&] { avatars.loadAppearance(); }); });
+    add([this, &s, &level, run] {
+        run([&] { level.populateEditor(); });
+        s.cameraTarget = kTargetCompanion;
+        run([&] { p_.controls.setTimer(Timer::Expression, true); });
+        s.brow.counting = true;
+        run([&] { p_.controls.setTimer(Timer::Activity, true); });
+        s.loading = false;
+    });
+    return steps;
 }
 
 void Room::resume() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "3d/shared/opening_steps.h"
 #include "3d/shared/text_wrap.h"
 #include "3d/room/avatar_behaviour.h"
 #include "3d/room/face_follow.h"
@@ -53,6 +54,9 @@ public:
 
     // Builds the room (each step runs on when one before it fails). It does not draw.
     void build();
+    // The same build as a list of short steps, to run in order; the room is built once the last
+    // has run (state.loading is up from the first until then). The steps work on this room.
+    three_d::OpeningStepList buildSteps();
     // The window shown again after a close, which stopped its timers: the avatars live on as the
     // build-up left them.
     void resume();

@@ -30,6 +30,7 @@ struct ThreeDState {
     bool viewStarted = false;  // the talking head, the news avatar or the dream view has started
     bool engineReady = false;  // the 3D engine objects exist
     bool faceLoaded = false;   // the talking head is built (once a run)
+    bool faceBuilding = false; // the talking head's build is queued or under way
     bool faceLipSync = false;  // the talking head's mouth follows speech
 
     // Made by the engine set-up; 0 while there is none. A window that goes takes its viewport

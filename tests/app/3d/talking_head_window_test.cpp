@@ -30,6 +30,7 @@
 #include "zv/files.h"
 #include "../windows_fixture.h"
 #include "head_fixtures.h"
+#include "support/openings.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(TalkingHeadWindowTest, TheMenuItemOpensTheHeadAndSpeechMovesItsMouth) {
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     TalkingHeadWindow& window = talkingHeadWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(threeDState().faceLoaded);
@@ -68,6 +70,7 @@ TEST_F(TalkingHeadWindowTest, TheMenuItemOpensTheHeadAndSpeechMovesItsMouth) {
 
 TEST_F(TalkingHeadWindowTest, ClosingStopsTheDrawingHandsTheChatBackAndKeepsTheLook) {
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     ASSERT_TRUE(talkingHeadWindowVisible());
     MainWindow& main = mainWindow();
     for (QWidget* control : main.chatPanelControls()) control->setVisible(false);
@@ -85,6 +88,7 @@ TEST_F(TalkingHeadWindowTest, ClosingStopsTheDrawingHandsTheChatBackAndKeepsTheL
 
     // Opened again, it shows the head that is built, in a viewport of its own from the next frame.
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     EXPECT_EQ(talkingHeadWindow().windowTitle(), "Zuva 3D Beta");
     EXPECT_TRUE(zv::three_d::renderPass(zv::three_d::programThreeD()));
     EXPECT_NE(threeDState().viewport(ViewRole::Face), 0);
@@ -101,6 +105,7 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
         TalkingHeadWindow* head = nullptr;
         if (editorFirst) {
             mainMenu().runItem("Heads 3D");
+            EXPECT_TRUE(zvtest::finishOpenings());
             head = &talkingHeadWindow();
         } else {
             head = &talkingHeadWindow();
@@ -129,6 +134,7 @@ TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadStandsOffTheMainWindowsMenu
     main.inputBox->setPlainText("half a li");
     ASSERT_EQ(zv::formIfLoaded<ChatWindow>(), nullptr);
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
     ASSERT_TRUE(chat && chat->isVisible());
     EXPECT_EQ(chat->repliesBox->toPlainText(), "Hello, Sam.");
@@ -152,6 +158,7 @@ TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadLeavesTheHeadInSight) {
     main.show();
     faceEditorWindow().setFixedSize(200, 150);  // a small editor leaves the screen room for all four
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     QCoreApplication::processEvents();
     ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
     TalkingHeadWindow& head = talkingHeadWindow();
@@ -164,6 +171,7 @@ TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadLeavesTheHeadInSight) {
 
 TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     zv::web::newsState().avatarPanelOpen = true;
     talkingHeadWindow().close();
     EXPECT_TRUE(threeDState().renderLoopOn);
@@ -174,6 +182,7 @@ TEST_F(TalkingHeadWindowTest, ClosingWhileTheRoomShowsKeepsTheDrawing) {
     const zv::three_d::ThreeDWindowHooks roomHooks = zv::three_d::threeDWindowHooks(ViewRole::Room);
     zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [] { return true; }, {}});
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     talkingHeadWindow().close();
     EXPECT_TRUE(threeDState().renderLoopOn);
     zv::three_d::registerThreeDWindow(ViewRole::Room, roomHooks);
@@ -225,6 +234,7 @@ TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIs
 
 TEST_F(TalkingHeadWindowTest, AMinimisedOrHiddenHeadDrawsNothingAndAMovingMouthNoMoreThanTheCap) {
     mainMenu().runItem("Heads 3D");
+    EXPECT_TRUE(zvtest::finishOpenings());
     auto* engine = dynamic_cast<zv::three_d::RecordingEngine3D*>(&zv::three_d::engine3D());
     ASSERT_NE(engine, nullptr);
     engine->keepCallLog(true);

@@ -29,6 +29,7 @@
 #include "zv/files.h"
 
 #include "../windows_fixture.h"
+#include "support/openings.h"
 
 namespace {
 
@@ -383,6 +384,7 @@ TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     news.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&news));
     news.avatarPanelButton->onClicked();  // the news view starts, and with it the head
+    EXPECT_TRUE(zvtest::finishOpenings());
     EXPECT_TRUE(zv::web::newsState().avatarPanelOpen);
     EXPECT_TRUE(threeDState().renderLoopOn);
     EXPECT_TRUE(threeDState().faceLoaded);

@@ -73,6 +73,11 @@ void setRoomAvatars(RoomAvatars* avatars) { roomParts().avatars = avatars; }
     return p.built ? p.room.get() : nullptr;
 });
 
+[[maybe_unused]] const bool roomForALineHandedIn = roomForALine.handIn([]() -> Room* {
+    if (roomParts().room && !roomParts().built) three_d::finishOpeningsNow();
+    return programRoom();
+});
+
 void resetRoomForTests() {
     ProgramRoom& p = roomParts();
     p.room.reset();

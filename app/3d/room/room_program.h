@@ -30,6 +30,9 @@ inline constinit zv::HandedIn<void()> registerRoomView{"registerRoomView"};
 
 // The program's room, once built (null before).
 inline constinit zv::HandedIn<Room*()> programRoom{"programRoom"};
+// The program's room for a line the user sends: a build under way in steps is run to its end first,
+// so a line sent while the room opens is answered (null when no build was begun).
+inline constinit zv::HandedIn<Room*()> roomForALine{"roomForALine"};
 
 // The send timer's tick of the chat turn's room input box.
 inline constinit zv::HandedIn<void()> sendTick{"sendTick"};

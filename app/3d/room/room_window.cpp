@@ -134,7 +134,7 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
         zv::three_d::afterTypedKeyReleased(this, kRoomWindowName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
         if (zv::returnTakesLine(*event, [] {
                 zv::guarded(kRoomWindowName, "onReturnPressed", [] {
-                    if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onReturnPressed();
+                    if (zv::room::Room* room = zv::room::roomForALine()) room->chatInput().onReturnPressed();
                 });
             }))
             return true;

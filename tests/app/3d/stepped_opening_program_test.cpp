@@ -200,8 +200,8 @@ TEST_F(SteppedOpeningProgram, TheHeadOpenedWhileTheRoomIsBuiltEndsWithBothShown)
 }
 
 // What is typed into the room while it is built waits in its box, and the built room goes on
-// from it; Enter there sends nothing before the room is built.
-TEST_F(SteppedOpeningProgram, KeysTypedWhileTheRoomIsBuiltAreKept) {
+// from it; Enter there finishes the build and sends the line.
+TEST_F(SteppedOpeningProgram, KeysTypedWhileTheRoomIsBuiltAreKeptAndReturnSendsTheLine) {
     zv::programState().engineInUse = true;
     zv::programState().textOnly = true;
     mainMenu().runItem("Zuva 3D");
@@ -211,14 +211,18 @@ TEST_F(SteppedOpeningProgram, KeysTypedWhileTheRoomIsBuiltAreKept) {
     window.activateWindow();
     window.typedBox->setFocus();
     QTest::keyClicks(window.typedBox, "hi");
-    QTest::keyClick(window.typedBox, Qt::Key_Return);
     EXPECT_EQ(roomState().typedText, "hi");
+    EXPECT_FALSE(programOpeningSteps().idle());
+    // Return while the room is still built: the build runs to its end and the line goes, as the
+    // user meant it (a Return left waiting for the build was lost, the letters kept).
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
     ASSERT_TRUE(openingsDone());
     ASSERT_NE(programRoom(), nullptr);
+    EXPECT_EQ(roomState().typedText, "");
+    EXPECT_EQ(roomState().typedTextShown, "hi");
     QTest::keyClicks(window.typedBox, "!");
     QApplication::processEvents();
-    EXPECT_EQ(roomState().typedText, "hi!");
-    EXPECT_EQ(roomState().typedTextShown.rfind("hi!", 0), 0u) << roomState().typedTextShown;
+    EXPECT_EQ(roomState().typedText, "!");
 }
 
 // The program closed while a view is built: the rest of the opening is dropped as the exit script
